@@ -1,0 +1,109 @@
+#include "Application.h"
+
+#include "data/Exception.h"
+#include "data/Seams.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+std::function<void(const QString&)>& exceptionBoxHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+// Without the real box installed there is nobody to click OK: say it on stderr.
+void writeToStderr(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+QString ApplicationTitleFor(const QString& fileName)
+{
+    QString title = fileName.section(QLatin1Char('.'), 0, 0);
+    if (title.isEmpty())
+        return {};
+    return title.left(1) + title.mid(1).toLower();
+}
+
+QString ApplicationTitle()
+{
+    QString fileName;
+    if (QCoreApplication::instance())
+        fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QString title = ApplicationTitleFor(fileName);
+    return title.isEmpty() ? QStringLiteral("Zorvanelabeler") : title;
+}
+
+QString ExceptionBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowException(const std::exception* error)
+{
+    // Only our own exceptions carry a message meant for the user.
+    const auto* known = dynamic_cast<const Exception*>(error);
+    const QString text = known ? ExceptionBoxText(known->Message) : QString();
+    if (const auto& handler = exceptionBoxHandler())
+        handler(text);
+    else
+        writeToStderr(text);
+}
+
+void SetExceptionBoxHandler(std::function<void(const QString&)> handler)
+{
+    exceptionBoxHandler() = std::move(handler);
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const ProcessExit&) {
+        // A test's stand-in for the end of the process, not a failure of the handler.
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(&error);
+    } catch (...) {
+        ShowException(nullptr);
+    }
+}
+
+void InstallQtSeams()
+{
+    SetMessageBoxHandler([](const QString& text) {
+        QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok);
+        box.exec();
+    });
+    SetExceptionBoxHandler([](const QString& text) {
+        QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+        box.exec();
+    });
+}
+
+int ScreenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    RunHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The application title: the program file's name up to its first full stop, every
+// character after the first in lower case ("Zorvanelabeler").
+QString ApplicationTitle();
+// The same rule on a given program file name; empty for an empty name.
+QString ApplicationTitleFor(const QString& fileName);
+
+// The text of the exception box: the message, with a full stop added when the code
+// of its last character is above that of ".".
+QString ExceptionBoxText(const QString& message);
+
+// Shows an exception the way the application object does: a modal error box with
+// the application title as caption. Anything that is not our Exception shows as an
+// empty error box.
+void ShowException(const std::exception* error);
+void SetExceptionBoxHandler(std::function<void(const QString&)> handler);
+
+// Runs one event handler. Whatever escapes it is shown with ShowException and goes
+// no further: exceptions never cross Qt's event loop.
+void RunHandler(const std::function<void()>& handler);
+
+// Installs the real Qt message box, exception box and dialogs behind the seams.
+void InstallQtSeams();
+
+// The screen's logical pixels per inch, rounded: 96 at 100 % scaling, 120 at 125 %.
+int ScreenPixelsPerInch();
+
+// The application object. Its event dispatch is the last guard behind RunHandler:
+// what escapes an event is shown with ShowException and the loop goes on.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,196 @@
+#include "Controls.h"
+
+#include "Application.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------
+// TRadioGroup
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, RadioChoice& choice, QWidget* parent)
+    : QGroupBox(caption, parent), choice_(&choice)
+{
+    build(items);
+}
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent),
+      own_(std::make_unique<RadioChoice>(static_cast<int>(items.size()))),
+      choice_(own_.get())
+{
+    build(items);
+}
+
+TRadioGroup::~TRadioGroup()
+{
+    // A shared choice outlives the group: the handlers bound here go with it.
+    choice_->OnChanged = nullptr;
+    choice_->OnClick = nullptr;
+}
+
+void TRadioGroup::build(const QStringList& items)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(0);
+    column->setContentsMargins(2, 0, 0, 0);
+    buttons_ = new QButtonGroup(this);
+    buttons_->setExclusive(true);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        buttons_->addButton(button, i);
+        // Items share the height evenly, one column, top to bottom.
+        column->addWidget(button, 1);
+    }
+    showSelection(choice_->ItemIndex());
+    choice_->OnChanged = [this](int index) { showSelection(index); };
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) { ClickItem(index); });
+}
+
+void TRadioGroup::showSelection(int index)
+{
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // No item selected: an exclusive group cannot uncheck its last button.
+    buttons_->setExclusive(false);
+    for (QAbstractButton* button : buttons_->buttons())
+        button->setChecked(false);
+    buttons_->setExclusive(true);
+}
+
+void TRadioGroup::ClickItem(int index)
+{
+    RunHandler([this, index] {
+        // Clicking the item already selected runs nothing.
+        if (index != choice_->ItemIndex())
+            choice_->SetItemIndex(index);
+        else
+            showSelection(index);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// TImage
+
+namespace {
+
+// Draws into the image's picture and has the control repainted.
+class ImageCanvas : public TPainterCanvas {
+public:
+    explicit ImageCanvas(QWidget* control) : control_(control) {}
+
+protected:
+    void Apply(const DrawOp& op) override
+    {
+        TPainterCanvas::Apply(op);
+        control_->update();
+    }
+
+private:
+    QWidget* control_;
+};
+
+}  // namespace
+
+struct TImage::Impl {
+    explicit Impl(QWidget* control) : canvas(control) {}
+    QImage picture;
+    ImageCanvas canvas;
+};
+
+TImage::TImage(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(this)) {}
+
+TImage::~TImage() = default;
+
+TCanvas& TImage::Canvas()
+{
+    if (d->picture.isNull()) {
+        // The first use gives the image a white picture of its current size.
+        d->picture = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+        d->picture.fill(Qt::white);
+        d->canvas.SetTarget(&d->picture);
+    }
+    return d->canvas;
+}
+
+bool TImage::HasPicture() const
+{
+    return !d->picture.isNull();
+}
+
+QImage TImage::Picture() const
+{
+    return d->picture.copy();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (d->picture.isNull())
+        return;
+    // Unscaled at the control's top-left; what lies outside the control is cut off.
+    QPainter painter(this);
+    painter.drawImage(0, 0, d->picture);
+}
+
+// ---------------------------------------------------------------------------
+// Labels
+
+namespace {
+
+// Resizes a label to its text whenever its parent is asked to lay out again,
+// which a shown label's text change does.
+class SizeToText : public QObject {
+public:
+    SizeToText(QLabel* label) : QObject(label), label_(label) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched == label_->parentWidget())
+            label_->adjustSize();
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+}  // namespace
+
+void KeepSizedToText(QLabel* label)
+{
+    label->adjustSize();
+    if (QWidget* parent = label->parentWidget())
+        parent->installEventFilter(new SizeToText(label));
+}
+
+// ---------------------------------------------------------------------------
+// Window geometry
+
+int FormLeft(const QWidget* window)
+{
+    return window->frameGeometry().x();
+}
+
+int FormWidth(const QWidget* window)
+{
+    return window->frameGeometry().width();
+}
+
+void SetFormLeft(QWidget* window, int left)
+{
+    // A window's position is that of its frame; the top stays.
+    window->move(left, window->pos().y());
+}
+
+void ShowForm(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

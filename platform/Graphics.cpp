@@ -1,0 +1,320 @@
+#include "Graphics.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+TextMetrics& installedMetrics()
+{
+    static TextMetrics metrics;
+    return metrics;
+}
+
+QString fontKey(const TFont& font)
+{
+    return font.Name + QLatin1Char('|') + QString::number(font.PixelHeight()) + QLatin1Char('|')
+        + QString::number(font.Style);
+}
+
+// Font metrics are asked for thousands of times a page: keep one per font.
+const QFontMetrics& metricsFor(const TFont& font)
+{
+    static QHash<QString, std::shared_ptr<QFontMetrics>> cache;
+    const QString key = fontKey(font);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, std::make_shared<QFontMetrics>(QtFont(font)));
+    return **it;
+}
+
+QColor toQColor(TColor c)
+{
+    return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+}
+
+QRect toQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+}  // namespace
+
+int TFont::PixelHeight() const
+{
+    return int(std::lround(double(Size) * PixelsPerInch / 72.0));
+}
+
+QFont QtFont(const TFont& font)
+{
+    QFont f(font.Name);
+    // Qt needs a positive size; a zero or negative configured size draws at one pixel.
+    f.setPixelSize(std::max(1, std::abs(font.PixelHeight())));
+    f.setBold(font.Style & fsBold);
+    f.setItalic(font.Style & fsItalic);
+    f.setUnderline(font.Style & fsUnderline);
+    f.setStrikeOut(font.Style & fsStrikeOut);
+    // Unhinted outlines measure the same at every scale, so a page measured here lays
+    // out the same on the preview and on the printer.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void SetTextMetrics(TextMetrics metrics)
+{
+    installedMetrics() = std::move(metrics);
+}
+
+const TextMetrics& CurrentTextMetrics()
+{
+    return installedMetrics();
+}
+
+// --- TCanvas ---------------------------------------------------------------
+
+int TCanvas::TextWidth(const QString& text) const
+{
+    if (const auto& m = installedMetrics(); m.width)
+        return m.width(Font, text);
+    return metricsFor(Font).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString& text) const
+{
+    if (const auto& m = installedMetrics(); m.height)
+        return m.height(Font, text);
+    return metricsFor(Font).height();
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    DrawOp op;
+    op.kind = DrawOp::Text;
+    op.text = text;
+    op.x = x;
+    op.y = y;
+    op.font = Font;
+    op.rect = TRect{x, y, x + TextWidth(text), y + TextHeight(text)};
+    op.penColor = Pen.Color;
+    op.brushColor = Brush.Color;
+    Apply(op);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    DrawOp op;
+    op.kind = DrawOp::Rectangle;
+    op.rect = TRect{left, top, right, bottom};
+    op.penColor = Pen.Color;
+    op.brushColor = Brush.Color;
+    Apply(op);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& sourceCanvas, const TRect& source)
+{
+    DrawOp op;
+    op.kind = DrawOp::Picture;
+    op.picture = sourceCanvas.Snapshot();
+    if (!op.picture)
+        op.picture = std::make_shared<const QList<DrawOp>>();
+    const QSize size = sourceCanvas.SurfaceSize();
+    op.sourceWidth = size.width();
+    op.sourceHeight = size.height();
+    op.source = source;
+    op.rect = dest;
+    Apply(op);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap)
+{
+    DrawOp op;
+    op.kind = DrawOp::Picture;
+    op.picture = bitmap.SnapshotOps();
+    op.sourceWidth = bitmap.Width();
+    op.sourceHeight = bitmap.Height();
+    op.source = TRect{0, 0, bitmap.Width(), bitmap.Height()};
+    op.rect = dest;
+    Apply(op);
+}
+
+// --- TBitmap ---------------------------------------------------------------
+
+namespace {
+
+class BitmapCanvas : public TCanvas {
+public:
+    explicit BitmapCanvas(TBitmap& owner, std::function<void(const DrawOp&)> sink,
+                          std::function<std::shared_ptr<const QList<DrawOp>>()> snapshot)
+        : owner_(owner), sink_(std::move(sink)), snapshot_(std::move(snapshot))
+    {
+    }
+
+protected:
+    void Apply(const DrawOp& op) override { sink_(op); }
+    std::shared_ptr<const QList<DrawOp>> Snapshot() const override { return snapshot_(); }
+    QSize SurfaceSize() const override { return QSize(owner_.Width(), owner_.Height()); }
+
+private:
+    TBitmap& owner_;
+    std::function<void(const DrawOp&)> sink_;
+    std::function<std::shared_ptr<const QList<DrawOp>>()> snapshot_;
+};
+
+}  // namespace
+
+struct TBitmap::Impl {
+    int width = 0;
+    int height = 0;
+    QList<DrawOp> ops;
+    std::unique_ptr<BitmapCanvas> canvas;
+    mutable QImage raster;  // the pixels, made when asked for and kept until the next change
+
+    void append(const DrawOp& op)
+    {
+        // An opaque rectangle over the whole page hides everything drawn before it:
+        // forget that drawing, so a page rebuilt a thousand times stays small.
+        // A copied picture covers its whole target with the source's white ground.
+        const bool opaque = (op.kind == DrawOp::Rectangle && op.penColor == op.brushColor)
+            || (op.kind == DrawOp::Picture && op.picture);
+        if (opaque && op.rect.Left <= 0 && op.rect.Top <= 0 && op.rect.Right >= width
+            && op.rect.Bottom >= height)
+            ops.clear();
+        ops.append(op);
+        raster = QImage();
+    }
+};
+
+TBitmap::TBitmap() : d(std::make_unique<Impl>())
+{
+    d->canvas = std::make_unique<BitmapCanvas>(
+        *this, [this](const DrawOp& op) { d->append(op); }, [this] { return SnapshotOps(); });
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return d->width; }
+int TBitmap::Height() const { return d->height; }
+
+void TBitmap::SetWidth(int w) { SetSize(w, d->height); }
+void TBitmap::SetHeight(int h) { SetSize(d->width, h); }
+
+void TBitmap::SetSize(int w, int h)
+{
+    d->width = std::max(0, w);
+    d->height = std::max(0, h);
+    d->raster = QImage();
+}
+
+TCanvas& TBitmap::Canvas() { return *d->canvas; }
+
+const QList<DrawOp>& TBitmap::Ops() const { return d->ops; }
+
+std::shared_ptr<const QList<DrawOp>> TBitmap::SnapshotOps() const
+{
+    // QList copies share their elements until one side changes: this is cheap.
+    return std::make_shared<const QList<DrawOp>>(d->ops);
+}
+
+QImage TBitmap::ToImage() const
+{
+    if (d->raster.isNull() && d->width > 0 && d->height > 0) {
+        QImage image(d->width, d->height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        PaintOps(painter, d->ops);
+        painter.end();
+        d->raster = image;
+    }
+    return d->raster;
+}
+
+void TBitmap::Paint(QPainter& painter) const
+{
+    painter.fillRect(QRect(0, 0, d->width, d->height), Qt::white);
+    PaintOps(painter, d->ops);
+}
+
+// --- Replay ----------------------------------------------------------------
+
+void PaintOp(QPainter& painter, const DrawOp& op)
+{
+    switch (op.kind) {
+    case DrawOp::Rectangle: {
+        const QRect r = toQRect(op.rect);
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        painter.fillRect(r, toQColor(op.brushColor));
+        if (op.penColor != op.brushColor) {
+            // A one-pixel outline inside l..r-1, t..b-1.
+            const QColor pen = toQColor(op.penColor);
+            painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), pen);
+            painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), pen);
+            painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), pen);
+            painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), pen);
+        }
+        return;
+    }
+    case DrawOp::Text: {
+        if (op.text.isEmpty())
+            return;
+        painter.fillRect(toQRect(op.rect), toQColor(op.brushColor));
+        const QFont font = QtFont(op.font);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(op.x, op.y + metricsFor(op.font).ascent()), op.text);
+        return;
+    }
+    case DrawOp::Picture: {
+        if (!op.picture || op.source.Width() == 0 || op.source.Height() == 0)
+            return;
+        painter.save();
+        painter.translate(op.rect.Left, op.rect.Top);
+        painter.scale(double(op.rect.Width()) / op.source.Width(), double(op.rect.Height()) / op.source.Height());
+        painter.translate(-op.source.Left, -op.source.Top);
+        const QRect source = toQRect(op.source);
+        painter.setClipRect(source, Qt::IntersectClip);
+        // The copy carries the source page's white ground with it.
+        painter.fillRect(source, Qt::white);
+        PaintOps(painter, *op.picture);
+        painter.restore();
+        return;
+    }
+    }
+}
+
+void PaintOps(QPainter& painter, const QList<DrawOp>& ops)
+{
+    for (const DrawOp& op : ops)
+        PaintOp(painter, op);
+}
+
+// --- TPainterCanvas ----------------------------------------------------------
+
+void TPainterCanvas::SetTarget(QPainter* painter, QSize size)
+{
+    painter_ = painter;
+    image_ = nullptr;
+    size_ = size;
+}
+
+void TPainterCanvas::SetTarget(QImage* image)
+{
+    painter_ = nullptr;
+    image_ = image;
+    size_ = image ? image->size() : QSize();
+}
+
+void TPainterCanvas::Apply(const DrawOp& op)
+{
+    if (painter_) {
+        PaintOp(*painter_, op);
+    } else if (image_ && !image_->isNull()) {
+        QPainter painter(image_);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        PaintOp(painter, op);
+    }
+}

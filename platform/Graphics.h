@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+// Colours as the drawing code names them: 0xRRGGBB.
+using TColor = unsigned int;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+// A set of font styles.
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned;
+
+// Left, top, right, bottom; right and bottom are exclusive.
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TFont {
+    QString Name = QStringLiteral("Arial");
+    int Size = 8;                // points
+    TFontStyles Style = 0;
+    int PixelsPerInch = 96;      // points become pixels at this resolution
+    // Height of the characters in pixels: Size * PixelsPerInch / 72, rounded.
+    int PixelHeight() const;
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+struct TPen {
+    TColor Color = clBlack;
+};
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+class TBitmap;
+
+// One drawing step as a canvas records it.
+struct DrawOp {
+    enum Kind { Text, Rectangle, Picture } kind = Text;
+    // Text: the text with its top-left at (x, y) in font, on a cell of brushColor.
+    QString text;
+    int x = 0, y = 0;
+    TFont font;
+    // Rectangle: rect filled with brushColor, outlined with penColor.
+    // Text: the cell that was filled (x, y, x + width, y + height).
+    TRect rect;
+    TColor penColor = clBlack;
+    TColor brushColor = clWhite;
+    // Picture: a snapshot of another bitmap's drawing, its source rectangle scaled onto rect.
+    std::shared_ptr<const QList<DrawOp>> picture;
+    TRect source;
+    int sourceWidth = 0, sourceHeight = 0;
+};
+
+// Measures text in a font. The default uses the real fonts; tests may install
+// fixed metrics.
+struct TextMetrics {
+    std::function<int(const TFont&, const QString&)> width;
+    std::function<int(const TFont&, const QString&)> height;
+};
+void SetTextMetrics(TextMetrics metrics);   // empty functions restore the real fonts
+const TextMetrics& CurrentTextMetrics();
+
+// The drawing state and operations of one surface. Font, pen and brush are state
+// that one drawing step hands to the next.
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+
+    TFont Font;
+    TPen Pen;
+    TBrush Brush;
+
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+
+    // Draws text with its top-left at (x, y) on a cell filled with the brush colour.
+    void TextOut(int x, int y, const QString& text);
+    // Fills l..r-1, t..b-1 with the brush colour and outlines it with the pen.
+    void Rectangle(int left, int top, int right, int bottom);
+    // Copies the rectangle source of sourceCanvas onto dest of this canvas, scaled.
+    void CopyRect(const TRect& dest, TCanvas& sourceCanvas, const TRect& source);
+    // Draws the whole bitmap scaled into dest.
+    void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+
+protected:
+    virtual void Apply(const DrawOp& op) = 0;
+    // The drawing so far, for CopyRect from this canvas; null when it keeps none.
+    virtual std::shared_ptr<const QList<DrawOp>> Snapshot() const { return nullptr; }
+    virtual QSize SurfaceSize() const = 0;
+    friend class TBitmap;
+};
+
+// An off-screen page: white, resizable. It keeps what is drawn on it as a list of
+// drawing steps, so that it can be replayed sharp at any scale (preview, printer)
+// and turned into pixels when they are needed.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void SetWidth(int w);
+    void SetHeight(int h);
+    void SetSize(int w, int h);
+
+    TCanvas& Canvas();
+
+    // The drawing steps since the bitmap was last cleared.
+    const QList<DrawOp>& Ops() const;
+    std::shared_ptr<const QList<DrawOp>> SnapshotOps() const;
+
+    // The pixels, at one pixel per page pixel (Format_RGB32).
+    QImage ToImage() const;
+    // Replays the drawing onto a painter; the painter's transform maps page pixels.
+    void Paint(QPainter& painter) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A canvas that draws at once onto a painter: the preview image, a printer page.
+class TPainterCanvas : public TCanvas {
+public:
+    TPainterCanvas() = default;
+    // painter must stay active while this canvas draws; size is the surface in pixels.
+    void SetTarget(QPainter* painter, QSize size);
+    // Draws onto image, opening a painter for each step (the image can be shown in between).
+    void SetTarget(QImage* image);
+
+protected:
+    void Apply(const DrawOp& op) override;
+    QSize SurfaceSize() const override { return size_; }
+
+private:
+    QPainter* painter_ = nullptr;
+    QImage* image_ = nullptr;
+    QSize size_;
+};
+
+// Replays drawing steps onto a painter (page pixel coordinates in the painter's transform).
+void PaintOps(QPainter& painter, const QList<DrawOp>& ops);
+void PaintOp(QPainter& painter, const DrawOp& op);
+
+// The Qt font a canvas font stands for, at its pixel height.
+QFont QtFont(const TFont& font);

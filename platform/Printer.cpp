@@ -1,0 +1,311 @@
+#include "Printer.h"
+
+#include "data/Exception.h"
+#include "data/Messages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// Where Qt's CUPS support keeps the options the print dialog chose (page ranges,
+// job hold, banners, PPD choices) as name, value, name, value...
+constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+std::unique_ptr<TPrinter> realPrinter;
+std::unique_ptr<TPrinter> replacedPrinter;
+std::function<bool()> printDialogHandler;
+
+// The printers hold Qt print engines that must go before the application object.
+void DestroyPrinters()
+{
+    replacedPrinter.reset();
+    realPrinter.reset();
+}
+
+void WatchApplicationEnd()
+{
+    static bool registered = false;
+    if (!registered) {
+        qAddPostRoutine(DestroyPrinters);
+        registered = true;
+    }
+}
+
+// A finished PDF ends with its end-of-file marker; a short write (full disk) does not.
+bool IsCompletePdf(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
+
+// Read and write for everyone the umask allows, as a file created in place would be.
+void GiveDefaultPermissions(const QString& name)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(name).constData(), 0666 & ~mask);
+}
+
+}  // namespace
+
+struct TQtPrinter::Impl {
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;
+    TPainterCanvas canvas;
+    bool printing = false;
+    // The open job: the temporary file it is written to, and where it goes at the end,
+    // a PDF file (target) or a CUPS queue.
+    QString jobFile;
+    QString target;
+    QString queue;
+    int lastJobId = 0;
+
+    QRect PrintableArea() const { return printer.pageLayout().paintRectPixels(printer.resolution()); }
+
+    // What a failure names: the file or the queue.
+    QString Destination() const { return target.isEmpty() ? queue : target; }
+
+    // Ends the painter and gives the printer back its own output file name.
+    // Returns the temporary file that holds the job.
+    QString CloseJob()
+    {
+        printing = false;
+        painter.end();
+        printer.setOutputFileName(target);
+        QString file = jobFile;
+        jobFile.clear();
+        return file;
+    }
+
+    int SendToQueue(const QString& file) const;
+};
+
+// The job goes to CUPS with the settings Qt's own CUPS engine would send.
+int TQtPrinter::Impl::SendToQueue(const QString& file) const
+{
+    cups_option_t* options = nullptr;
+    int count = 0;
+    const auto add = [&](const QByteArray& name, const QByteArray& value) {
+        count = cupsAddOption(name.constData(), value.constData(), count, &options);
+    };
+    const QPageLayout layout = printer.pageLayout();
+    add("media", layout.pageSize().key().toUtf8());
+    if (printer.copyCount() > 1) {
+        add("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            add("Collate", "True");
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto: add("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge"); break;
+    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
+    }
+    if (!portrait)
+        add("landscape", "");
+    const QStringList chosen = printer.printEngine()->property(CupsOptionsKey).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        add(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
+
+    const int id = cupsPrintFile(queue.toLocal8Bit().constData(), QFile::encodeName(file).constData(),
+                                 printer.docName().toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    return id;
+}
+
+TQtPrinter::TQtPrinter() : d(std::make_unique<Impl>()) {}
+
+TQtPrinter::~TQtPrinter()
+{
+    Abort();
+}
+
+void TQtPrinter::SetOrientation(TPrinterOrientation orientation)
+{
+    if (d->printing)
+        throw Exception(Msg::PrintingInProgress);
+    const auto wanted = orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (!d->printer.setPageOrientation(wanted))
+        throw Exception(Msg::OperationNotSupported);
+}
+
+TPrinterOrientation TQtPrinter::Orientation() const
+{
+    return d->printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+}
+
+int TQtPrinter::PageWidth() const
+{
+    return d->PrintableArea().width();
+}
+
+int TQtPrinter::PageHeight() const
+{
+    return d->PrintableArea().height();
+}
+
+void TQtPrinter::BeginDoc()
+{
+    if (d->printing)
+        throw Exception(Msg::PrintingInProgress);
+
+    // A PDF file as chosen in the dialog, or else the CUPS queue.
+    d->target = d->printer.outputFileName();
+    d->queue.clear();
+    if (d->target.isEmpty()) {
+        if (d->printer.outputFormat() != QPrinter::NativeFormat || d->printer.printerName().isEmpty())
+            throw Exception(Msg::NoDefaultPrinter);
+        // A queue name may carry an instance after a slash; CUPS takes the queue alone.
+        d->queue = d->printer.printerName().section(QLatin1Char('/'), 0, 0);
+    }
+
+    // The job file sits beside the PDF file so that it can take its place in one step.
+    // Its name must not end in .pdf: QPrinter would switch a CUPS printer to PDF output.
+    const QString pattern = d->target.isEmpty()
+        ? QDir::tempPath() + QStringLiteral("/zorvane-job-XXXXXX.part")
+        : QFileInfo(d->target).absolutePath() + QStringLiteral("/.") + QFileInfo(d->target).fileName()
+              + QStringLiteral(".XXXXXX.part");
+    QTemporaryFile job(pattern);
+    job.setAutoRemove(false);
+    if (!job.open())
+        throw Exception(Msg::UnableToStartPrinting(d->Destination()));
+    d->jobFile = job.fileName();
+    job.close();
+
+    d->printer.setOutputFileName(d->jobFile);
+    if (!d->painter.begin(&d->printer)) {
+        d->printer.setOutputFileName(d->target);
+        QFile::remove(d->jobFile);
+        d->jobFile.clear();
+        throw Exception(Msg::UnableToStartPrinting(d->Destination()));
+    }
+    d->printing = true;
+    d->canvas.Font.PixelsPerInch = d->printer.resolution();
+    d->canvas.SetTarget(&d->painter, d->PrintableArea().size());
+}
+
+void TQtPrinter::NewPage()
+{
+    if (!d->printing)
+        throw Exception(Msg::NotPrinting);
+    if (!d->printer.newPage())
+        throw Exception(Msg::UnableToWritePrintout(d->Destination()));
+}
+
+void TQtPrinter::EndDoc()
+{
+    if (!d->printing)
+        throw Exception(Msg::NotPrinting);
+    const QString job = d->CloseJob();
+    d->canvas.SetTarget(nullptr, QSize());
+
+    bool done = false;
+    if (IsCompletePdf(job)) {
+        if (!d->target.isEmpty()) {
+            GiveDefaultPermissions(job);
+            done = std::rename(QFile::encodeName(job).constData(), QFile::encodeName(d->target).constData()) == 0;
+            d->lastJobId = 0;
+        } else {
+            d->lastJobId = d->SendToQueue(job);
+            QFile::remove(job);
+            if (d->lastJobId == 0)
+                throw Exception(Msg::UnableToSendPrintJob(d->queue, QString::fromUtf8(cupsLastErrorString())));
+            done = true;
+        }
+    }
+    if (!done) {
+        QFile::remove(job);
+        throw Exception(Msg::UnableToWritePrintout(d->Destination()));
+    }
+}
+
+// Qt's PDF and CUPS engines cannot abort (QPrinter::abort does nothing for them), so
+// the job is ended into its temporary file and that file is deleted: no job reaches
+// the queue and an existing PDF file of that name is left as it was.
+void TQtPrinter::Abort()
+{
+    if (!d->printing)
+        return;
+    QFile::remove(d->CloseJob());
+    d->canvas.SetTarget(nullptr, QSize());
+}
+
+bool TQtPrinter::Printing() const
+{
+    return d->printing;
+}
+
+TCanvas& TQtPrinter::Canvas()
+{
+    if (!d->printing)
+        throw Exception(Msg::NotPrinting);
+    return d->canvas;
+}
+
+QPrinter& TQtPrinter::Device()
+{
+    return d->printer;
+}
+
+int TQtPrinter::LastJobId() const
+{
+    return d->lastJobId;
+}
+
+TPrinter* Printer()
+{
+    if (replacedPrinter)
+        return replacedPrinter.get();
+    if (!realPrinter) {
+        // QPrinter ends the process when there is no application object yet.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            throw std::logic_error("The printer needs the application object");
+        realPrinter = std::make_unique<TQtPrinter>();
+        WatchApplicationEnd();
+    }
+    return realPrinter.get();
+}
+
+void SetPrinter(std::unique_ptr<TPrinter> printer)
+{
+    replacedPrinter = std::move(printer);
+    WatchApplicationEnd();
+}
+
+bool TPrintDialog::Execute()
+{
+    if (printDialogHandler)
+        return printDialogHandler();
+    // Only the real printer has settings for the dialog to choose.
+    auto* printer = dynamic_cast<TQtPrinter*>(Printer());
+    if (!printer || printer->Printing())
+        return false;
+    QPrintDialog dialog(&printer->Device(), QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrintDialogHandler(std::function<bool()> handler)
+{
+    printDialogHandler = std::move(handler);
+}

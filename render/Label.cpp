@@ -1,0 +1,186 @@
+#include "Label.h"
+
+#include "Barcode.h"
+#include "Coordinates.h"
+#include "FieldJoin.h"
+#include "PageView.h"
+#include "TextDraw.h"
+
+#include "data/DuplicateFilter.h"
+#include "data/Globals.h"
+#include "data/Misc.h"
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+
+#include <QCheckBox>
+
+namespace {
+
+// Space after each piece of the name line; the last one separates the name from
+// the authorship.
+constexpr int NameGap = 20;
+// How far the name line stands below the title.
+constexpr int NameBelowTitle = 200;
+// The title must end this far before the barcode block.
+constexpr int TitleBarcodeGap = 20;
+
+const QString CfQualifier = QStringLiteral("cf.");
+const QString AffQualifier = QStringLiteral("aff.");
+const TextList TrailingQualifiers = {QStringLiteral("s.l."), QStringLiteral("s.str."), QStringLiteral("s.s."),
+                                     QStringLiteral("agg."), QStringLiteral("sp. nov.")};
+
+const TextList DeterminationFields = {QStringLiteral("identifiedBy"), QStringLiteral("dateIdentified")};
+const TextList LocalityHeadFields = {QStringLiteral("country"), QStringLiteral("stateProvince")};
+const TextList LocalityFields = {QStringLiteral("county"), QStringLiteral("municipality"), QStringLiteral("locality")};
+const TextList CoordinateFields = {QStringLiteral("decimalLatitude"), QStringLiteral("decimalLongitude"),
+                                   QStringLiteral("minimumElevationInMeters")};
+const TextList CollectorFields = {QStringLiteral("recordedBy"), QStringLiteral("recordNumber")};
+
+TCanvas& Page() { return PageBitmap->Canvas(); }
+
+// Without its controls the window counts as showing Packets with the barcode ticked.
+bool PacketsChosen() { return View.FormatRadio == nullptr || View.FormatRadio->ItemIndex() == 0; }
+bool BarcodeIncluded() { return View.IncludeBarcodeCheckBox == nullptr || View.IncludeBarcodeCheckBox->isChecked(); }
+
+void SetFont(int size, TFontStyles style)
+{
+    Page().Font.Size = size;
+    Page().Font.Style = style;
+}
+
+}  // namespace
+
+void ComposeLabel(int x, int y, int right, int barcodeX)
+{
+    if (CurrentIndex < 0 || CurrentIndex >= ShownRecords.size())
+        return;
+    const int x0 = x;
+    const int y0 = y;
+    LabelIndent = x0 + 50;
+    RecordMap record = ShownRecords[CurrentIndex];
+    const bool packets = PacketsChosen();
+    const int L = LineSpacing;
+    const int M = (3 * L) / 2;
+
+    // Title, centred between tx and the barcode block, wrapped when too wide.
+    const QString province = record[QStringLiteral("stateProvince")];
+    const QString title = Prefix + u' ' + (province.isEmpty() ? QString() : province + QStringLiteral(", "))
+        + record[QStringLiteral("country")];
+    SetFont(TitleFontSize, TitleBold ? TFontStyles(fsBold) : 0);
+    const int titleWidth = Page().TextWidth(title);
+    const int titleHeight = Page().TextHeight(title);
+    const int tx = packets ? CrossLeft : x0;
+    if (tx + titleWidth > barcodeX - TitleBarcodeGap) {
+        int titleX = tx;
+        DrawWrappedText(title, titleX, y, titleHeight, barcodeX - TitleBarcodeGap, TitleFontSize, TitleBold);
+        y += NameBelowTitle;
+    } else {
+        DrawTextRun(title, (tx + barcodeX) / 2 - titleWidth / 2, y0, TitleFontSize, TitleBold, false);
+        y = y0 + NameBelowTitle;
+    }
+    x = x0;
+
+    // Scientific name: "cf." and "aff." stand upright inside the name.
+    const QString name = record[QStringLiteral("scientificName")];
+    const QString qualifier = record[QStringLiteral("identificationQualifier")];
+    if (qualifier == CfQualifier || qualifier == AffQualifier) {
+        const qsizetype blank = name.indexOf(u' ');
+        if (blank >= 0) {
+            x = DrawTextRun(name.left(blank), x, y, SciNameFont, true, true) + NameGap;
+            x = DrawTextRun(qualifier, x, y, SciNameFont, true, false) + NameGap;
+            x = DrawTextRun(name.mid(blank + 1, 2000), x, y, SciNameFont, true, true);
+        } else {
+            x = DrawTextRun(qualifier, x, y, SciNameFont, true, false) + NameGap;
+            x = DrawTextRun(name, x, y, SciNameFont, true, true);
+        }
+    } else {
+        x = DrawTextRun(name, x, y, SciNameFont, true, true);
+    }
+    const int nameHeight = Page().TextHeight(name);
+    x += NameGap;
+    y += 25;
+
+    // Authorship, with a trailing qualifier after it.
+    QString authorship = record[QStringLiteral("scientificNameAuthorship")];
+    if (TrailingQualifiers.find(qualifier) >= 0)
+        authorship += u' ' + qualifier;
+    const int authorshipHeight = Page().TextHeight(authorship);  // in the name's font
+    y += nameHeight - authorshipHeight - 5;
+    DrawTextRun(authorship, x, y, FontSize, false, false);
+
+    // Determination, always drawn.
+    y += M;
+    DrawTextRun(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), LabelIndent, y, FontSize,
+                false, false);
+
+    // Locality: bold head, then the wrapped text on the same line.
+    y += 2 * L;
+    QString head = JoinRecordFields(LocalityHeadFields);
+    if (!head.isEmpty())
+        head += u':';
+    x = DrawTextRun(head, LabelIndent, y, FontSize, true, false) + 20;
+    DrawWrappedText(JoinRecordFields(LocalityFields), x, y, L, right, FontSize, false);
+    y += M;
+
+    const QString coordinates = JoinRecordFields(CoordinateFields);
+    if (!coordinates.isEmpty()) {
+        DrawTextRun(ShortenCoordinates(coordinates), LabelIndent, y, FontSize, false, false);
+        y += M;
+    }
+
+    // Habitat, substrate and remarks, each wrapped from LabelIndent.
+    const int freeTextTop = y;
+    auto freeText = [&](const QString& text) {
+        x = LabelIndent;
+        DrawWrappedText(text, x, y, L, right, FontSize, false);
+        y += L;
+    };
+    const QString habitat = record[QStringLiteral("habitat")];
+    if (!habitat.isEmpty())
+        freeText(habitat);
+    const QString substrate = record[QStringLiteral("substrate")];
+    if (!substrate.isEmpty())
+        freeText(QStringLiteral("on ") + substrate);
+    const QString remarks = record[QStringLiteral("occurrenceRemarks")];
+    if (!remarks.isEmpty())
+        freeText(remarks);
+    if (y != freeTextTop)
+        y += M;
+
+    // Collector and number in bold, the date straight after them.
+    QString collector = JoinRecordFields(CollectorFields);
+    const QString eventDate = record[QStringLiteral("eventDate")];
+    const QString verbatimDate = record[QStringLiteral("verbatimEventDate")];
+    if (!eventDate.isEmpty() || !verbatimDate.isEmpty())
+        collector += QStringLiteral(", ");
+    x = DrawTextRun(collector, LabelIndent, y, FontSize, true, false);
+    QString date = eventDate.isEmpty() ? verbatimDate : eventDate;
+    if (date.size() > 2) {
+        // "05 Jun 2001" reads "5 Jun 2001"; the last two characters always stay.
+        while (date.size() > 2 && (date[0] == u'0' || date[0] == u' '))
+            date = date.mid(1, 1000);
+        DrawTextRun(date, x, y, FontSize, false, false);
+    }
+
+    const QString typeStatus = record[QStringLiteral("typeStatus")];
+    if (!typeStatus.isEmpty() && !IsDuplicateRecord(CurrentIndex)) {
+        y += M;
+        DrawTextRun(typeStatus, LabelIndent, y, FontSize, false, false);
+    }
+
+    if (!BarcodeIncluded())
+        return;
+    if (IsDuplicateRecord(CurrentIndex)) {
+        QString duplicate = DupText;
+        if (!typeStatus.isEmpty())
+            duplicate += QStringLiteral(" - TYPE");
+        const int size = (FontSize + SciNameFont) / 2;
+        Page().Brush.Color = clWhite;
+        SetFont(size, DupBold ? TFontStyles(fsBold) : 0);
+        const int width = Page().TextWidth(duplicate);
+        const int dx = packets ? (CrossLeft + CrossRight - width) / 2 : (x0 + right - width) / 2;
+        DrawTextRun(duplicate, dx, y + 2 * L, size, DupBold, false);
+    } else {
+        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0);
+    }
+}

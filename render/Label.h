@@ -1,0 +1,10 @@
+#pragma once
+
+// Draws the label of ShownRecords[CurrentIndex] on PageBitmap's canvas: title,
+// scientific name and authorship, determination, locality, coordinates, free
+// texts, collector and date, type status, then (when the barcode is included)
+// the barcode block from (barcodeX, y) or, for a duplicate, the duplicate text.
+// x is the label's left edge and y its top; right limits the wrapped texts.
+// Sets LabelIndent to x + 50 and leaves the font of the last run drawn. An index
+// outside ShownRecords draws nothing and changes nothing.
+void ComposeLabel(int x, int y, int right, int barcodeX);

@@ -1,0 +1,9 @@
+#include "PageView.h"
+
+#include "platform/Graphics.h"
+
+// Both bitmaps last as long as the process and are never freed.
+TBitmap* PageBitmap = new TBitmap;
+TBitmap* PreviewBitmap = new TBitmap;
+
+PageView View;

@@ -1,0 +1,111 @@
+#include "TextDraw.h"
+
+#include "PageView.h"
+
+#include "data/Globals.h"
+#include "data/Misc.h"
+#include "platform/Graphics.h"
+
+namespace {
+
+// The specimen file keeps doubled quote marks; they are drawn as one.
+QString UndoubleQuotes(QString text)
+{
+    return text.replace(QStringLiteral("\"\""), QStringLiteral("\""), Qt::CaseInsensitive);
+}
+
+TFontStyles RunStyle(bool bold, bool italic)
+{
+    return (bold ? TFontStyles(fsBold) : 0) | (italic ? TFontStyles(fsItalic) : 0);
+}
+
+// A broken line keeps at most this many characters, counted from the break blank.
+constexpr qsizetype RestLimit = 1000;
+
+// The first word of text with the blank after it (leading blanks included), or
+// the whole text when no blank follows its first word.
+qsizetype FirstWordLength(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    const qsizetype blank = text.indexOf(u' ', i);
+    return blank < 0 ? text.size() : blank + 1;
+}
+
+// The 1-based position of the rightmost blank whose head, the blank included,
+// ends strictly before limit when drawn from x; 0 when none does. A longer head
+// is never narrower, so the heads that fit come first and halving finds the
+// last of them: a long text costs a few measurements, not one per blank.
+qsizetype RightmostFittingBreak(const QString& text, int x, int limit)
+{
+    QList<qsizetype> blanks;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u' ')
+            blanks.push_back(i + 1);
+    qsizetype fitting = 0;
+    qsizetype tooWide = blanks.size();
+    while (fitting < tooWide) {
+        const qsizetype mid = (fitting + tooWide) / 2;
+        if (x + PageBitmap->Canvas().TextWidth(text.left(blanks[mid])) < limit)
+            fitting = mid + 1;
+        else
+            tooWide = mid;
+    }
+    return fitting == 0 ? 0 : blanks[fitting - 1];
+}
+
+}  // namespace
+
+int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic)
+{
+    PageBitmap->Canvas().Font.Size = size;
+    if (text.isEmpty())
+        return x;
+    text = UndoubleQuotes(std::move(text));
+    PageBitmap->Canvas().Font.Style = RunStyle(bold, italic);
+    PageBitmap->Canvas().TextOut(x, y, text);
+    return x + PageBitmap->Canvas().TextWidth(text);
+}
+
+void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold)
+{
+    PageBitmap->Canvas().Font.Size = size;
+    if (text.isEmpty() || x > rightLimit)
+        return;
+    PageBitmap->Canvas().Font.Style = RunStyle(bold, false);
+    text = UndoubleQuotes(std::move(text));
+
+    auto nextLine = [&](const QString& rest) {
+        text = rest;
+        y += lineStep;
+        x = LabelIndent;
+    };
+
+    while (x + PageBitmap->Canvas().TextWidth(text) > rightLimit) {
+        const qsizetype e = RightmostFittingBreak(text, x, rightLimit);
+        if (e > 0) {
+            DrawTextRun(text.left(e), x, y, size, bold, false);
+            nextLine(TrimText(text.mid(e - 1, RestLimit)));
+            continue;
+        }
+
+        // No head fits. A fresh line further left may hold the first word: go
+        // there without drawing. Otherwise the word is wider than any line and is
+        // drawn whole, running past the limit, rather than lost.
+        const QString trimmed = TrimText(text);
+        if (trimmed.isEmpty())
+            break;  // only blanks are left: they end the line they stand on
+        if (x > LabelIndent) {
+            nextLine(trimmed);
+            continue;
+        }
+        const qsizetype word = FirstWordLength(text);
+        const QString rest = TrimText(text.mid(word));
+        if (rest.isEmpty())
+            break;  // the word ends the text: it is the last line
+        DrawTextRun(text.left(word), x, y, size, bold, false);
+        nextLine(rest);
+    }
+    x = DrawTextRun(text, x, y, size, bold, false);
+}

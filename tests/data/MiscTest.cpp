@@ -1,0 +1,263 @@
+#include "data/Misc.h"
+
+#include "DataTestSupport.h"
+#include "data/Messages.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iterator>
+#include <random>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ExtractCase {
+    const char* what;
+    QString source;
+    QString separator;
+    QString field;
+    QString rest;
+};
+
+// Every quote mark below is a character of the text.
+const ExtractCase ExtractCases[] = {
+    {"plain field", u"abc,def"_s, u","_s, u"abc"_s, u"def"_s},
+    {"blanks trimmed", u" abc ,def"_s, u","_s, u"abc"_s, u"def"_s},
+    {"empty first field", u",abc"_s, u","_s, QString(), u"abc"_s},
+    {"last field", u"abc"_s, u","_s, u"abc"_s, QString()},
+    {"empty source", QString(), u","_s, QString(), QString()},
+    {"quoted field holds a comma", u"\"a,b\",c"_s, u","_s, u"a,b"_s, u"c"_s},
+    {"doubled quotes stay doubled", u"\"He said \"\"hi\"\", then\",x"_s, u","_s, u"He said \"\"hi\"\", then"_s, u"x"_s},
+    {"closing quote at the end of the text", u"\"Rocky ridge\""_s, u","_s, u"Rocky ridge"_s, QString()},
+    {"unclosed quoted field runs to the end", u"\"a,b"_s, u","_s, u"a,b"_s, QString()},
+    {"empty quoted field stays two quote marks", u"\"\",x"_s, u","_s, u"\"\""_s, u"x"_s},
+    {"blank before the quote defeats the quote rule", u" \"a,b\",c"_s, u","_s, u"\"a"_s, u"b\",c"_s},
+    {"doubled quote right before the closing quote", u"\"a\"\"\",x"_s, u","_s, u"a\"\""_s, u"x"_s},
+    {"a field starting with a doubled quote is not quoted", u"\"\"\"q\"\" r\",x"_s, u","_s, u"\"\"\"q\"\" r\""_s, u"x"_s},
+    {"quote must stand right before the comma", u"\"abc\" ,x"_s, u","_s, u"abc\" ,x"_s, QString()},
+    {"even run of quotes at the end is kept", u"\"abc\"\""_s, u","_s, u"abc\"\""_s, QString()},
+    {"odd run of quotes at the end closes", u"\"abc\"\"\""_s, u","_s, u"abc\"\""_s, QString()},
+    {"a lone quote is an empty quoted field", u"\""_s, u","_s, QString(), QString()},
+    {"codes below 33 trimmed, nothing else", u"\t\u0001abc\u001f,x"_s, u","_s, u"abc"_s, u"x"_s},
+    {"no-break space and BOM are not trimmed", u"\u00a0abc\ufeff,x"_s, u","_s, u"\u00a0abc\ufeff"_s, u"x"_s},
+    // A U+00AC of the data is data: it never turns into quote marks.
+    {"not sign stays in the field", u"x\u00acy,z"_s, u","_s, u"x\u00acy"_s, u"z"_s},
+    {"not sign stays in the rest", u"a,b\u00ac,\"\"c"_s, u","_s, u"a"_s, u"b\u00ac,\"\"c"_s},
+    {"not sign beside doubled quotes", u"\"a\u00ac\"\"b\",c\u00ac"_s, u","_s, u"a\u00ac\"\"b"_s, u"c\u00ac"_s},
+    {"line taken at LF, CR trimmed", u"a,b\r\nc,d"_s, u"\n"_s, u"a,b"_s, u"c,d"_s},
+    {"quotes never end a line", u"\"X1\",Usnea\nnext"_s, u"\n"_s, u"\"X1\",Usnea"_s, u"next"_s},
+    {"not sign in a line", u"\u00ac\u00ac\"\"\n\u00ac rest"_s, u"\n"_s, u"\u00ac\u00ac\"\""_s, u"\u00ac rest"_s},
+    {"comment line at CR LF", u"// note\r\nTitleTop 5"_s, u"\r\n"_s, u"// note"_s, u"TitleTop 5"_s},
+    {"no CR LF anywhere: LF ends the line", u"// note\nTitleTop 5"_s, u"\r\n"_s, u"// note"_s, u"TitleTop 5"_s},
+    {"CR LF is searched first, anywhere", u"a\nb\r\nc"_s, u"\r\n"_s, u"a\nb"_s, u"c"_s},
+    {"empty separator is never found", u"a,b"_s, QString(), u"a,b"_s, QString()},
+};
+
+TEST(ExtractField, TakesFieldsOffTheFront)
+{
+    for (const ExtractCase& c : ExtractCases) {
+        SCOPED_TRACE(c.what);
+        QString source = c.source;
+        EXPECT_EQ(ExtractField(source, c.separator, true), c.field);
+        EXPECT_EQ(source, c.rest);
+
+        QStringView view(c.source);
+        EXPECT_EQ(ExtractField(view, c.separator, true), c.field);
+        EXPECT_EQ(view.toString(), c.rest);
+
+        QStringView trimmedView(c.source);
+        EXPECT_EQ(ExtractTrimmedField(trimmedView, c.separator).toString(), c.field);
+        EXPECT_EQ(trimmedView.toString(), c.rest);
+    }
+}
+
+TEST(ExtractField, WithoutTrimTheOpeningQuoteIsABlank)
+{
+    QString source = u"\"a,b\",c"_s;
+    EXPECT_EQ(ExtractField(source, u","_s, false), u" a,b"_s);
+    EXPECT_EQ(source, u"c"_s);
+
+    source = u" abc ,def"_s;
+    EXPECT_EQ(ExtractField(source, u","_s, false), u" abc "_s);
+    EXPECT_EQ(source, u"def"_s);
+
+    source = u"line\r\nnext"_s;
+    EXPECT_EQ(ExtractField(source, u"\n"_s, false), u"line\r"_s);
+}
+
+TEST(ExtractField, SplitsARecordLineIntoItsValues)
+{
+    QString line = u"KVB1,\"Ridge, north slope\",\"Label reads \"\"Vento\"\"\",,\u00ac,\"last"_s;
+    QStringList values;
+    while (!line.isEmpty())
+        values.append(ExtractField(line, u","_s, true));
+    EXPECT_EQ(values, (QStringList{u"KVB1"_s, u"Ridge, north slope"_s, u"Label reads \"\"Vento\"\""_s,
+                                   QString(), u"\u00ac"_s, u"last"_s}));
+}
+
+TEST(TrimText, RemovesCodesBelow33Only)
+{
+    EXPECT_EQ(TrimText(u" \t\r\n\u0000x y\u0020\u001f"_s), u"x y"_s);
+    EXPECT_EQ(TrimText(u"\u00a0x\u00ac"_s), u"\u00a0x\u00ac"_s);
+    EXPECT_EQ(TrimText(u"\r\n"_s), QString());
+}
+
+class ReadTextFileTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    SeamRecorder seams;
+};
+
+TEST_F(ReadTextFileTest, DecodesTheWholeFileAsUtf8)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"empty file", QByteArray(), QString()},
+        {"line ends kept as they are", QByteArray("a\r\nb\nc\rd"), u"a\r\nb\nc\rd"_s},
+        {"multi-byte characters", QByteArray("Pe\xc3\xb1" "alba \xe2\x82\xac \xf0\x9f\x8c\xb5"), u"Pe\u00f1alba \u20ac \U0001F335"_s},
+        {"byte order mark kept", QByteArray("\xef\xbb\xbf" "id"), u"\ufeffid"_s},
+        {"zero byte ends the text", QByteArray("before\0after", 12), u"before"_s},
+        {"single 0xFF", QByteArray("\xff"), u"\ufffd"_s},
+        {"Latin-1 byte in a word", QByteArray("Pe\xf1" "a"), u"Pe\ufffda"_s},
+        // One U+FFFD for each byte that is not part of a valid sequence.
+        {"cut-off sequence", QByteArray("\xe2\x82x"), u"\ufffd\ufffdx"_s},
+        {"encoded surrogate", QByteArray("\xed\xa0\x80"), u"\ufffd\ufffd\ufffd"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadTextFile(write(u"t.txt"_s, c.bytes)), c.text);
+    }
+    EXPECT_TRUE(seams.messages.isEmpty());
+}
+
+TEST_F(ReadTextFileTest, ALargeFileDecodesAsAWhole)
+{
+    // Several read pieces of mixed valid and broken UTF-8: the pieces must join
+    // without losing or adding a character where a sequence is cut.
+    std::mt19937 random(7);
+    const QByteArray pieces[] = {"a", "\xc3\xb1", "\xe2\x82\xac", "\xf0\x9f\x8c\xb5", "\xe2\x82", "\xf0\x9f", "\x80", "\xff", "\r\n"};
+    QByteArray bytes;
+    while (bytes.size() < 3 * (1 << 20) + 5)
+        bytes += pieces[random() % std::size(pieces)];
+    QStringDecoder whole(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString expected = whole(bytes);
+    EXPECT_EQ(ReadTextFile(write(u"large.csv"_s, bytes)), expected);
+
+    // A zero byte in a later piece ends the text there.
+    QByteArray withZero = bytes;
+    withZero[(1 << 20) + 17] = '\0';
+    EXPECT_EQ(ReadTextFile(write(u"zero.csv"_s, withZero)), whole(withZero.left((1 << 20) + 17)));
+    EXPECT_TRUE(seams.messages.isEmpty());
+}
+
+TEST_F(ReadTextFileTest, UnopenableFilesGiveTheMessageAndEmptyText)
+{
+    const QString folder = dir.filePath(u"folder"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString missing = dir.filePath(u"missing.csv"_s);
+
+    EXPECT_EQ(ReadTextFile(missing), QString());
+    EXPECT_EQ(ReadTextFile(folder), QString());
+    EXPECT_EQ(seams.messages, (QStringList{Msg::UnableToOpen(missing), Msg::UnableToOpen(folder)}));
+}
+
+TEST_F(ReadTextFileTest, TheMessageNamesTheFileAsGiven)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    write(u"here.csv"_s, "x");
+    EXPECT_EQ(ReadTextFile(u"here.csv"_s), u"x"_s);
+    EXPECT_EQ(ReadTextFile(u"not here.csv"_s), QString());
+    QDir::setCurrent(previous);
+    EXPECT_EQ(seams.messages, QStringList{u"Unable to open file: not here.csv"_s});
+}
+
+TEST_F(ReadTextFileTest, AFileOf2GiBIsRefused)
+{
+    const QString path = dir.filePath(u"huge.csv"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Sparse: takes no room on disk.
+    if (!file.resize(qint64(1) << 31))
+        GTEST_SKIP() << "cannot make a 2 GiB file here";
+    file.close();
+    EXPECT_EQ(ReadTextFile(path), QString());
+    EXPECT_EQ(seams.messages, QStringList{Msg::UnableToOpen(path)});
+}
+
+TEST_F(ReadTextFileTest, AnUnreadableFileIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const QString path = write(u"secret.csv"_s, "x");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    EXPECT_EQ(ReadTextFile(path), QString());
+    EXPECT_EQ(seams.messages, QStringList{Msg::UnableToOpen(path)});
+}
+
+TEST_F(ReadTextFileTest, AFileLockedByAnotherProcessIsRefused)
+{
+    const QString path = write(u"locked.csv"_s, "catalogNumber\nKVB1\n");
+    const QByteArray name = QFile::encodeName(path);
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other process: hold the file open and locked until told to stop.
+        ::close(ready[0]);
+        ::close(release[1]);
+        const int fd = ::open(name.constData(), O_RDONLY);
+        const char ok = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 1 : 0;
+        (void)!::write(ready[1], &ok, 1);
+        char stop;
+        (void)!::read(release[0], &stop, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+
+    const QString whileLocked = ReadTextFile(path);
+
+    ::close(release[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+
+    EXPECT_EQ(whileLocked, QString());
+    EXPECT_EQ(seams.messages, QStringList{Msg::UnableToOpen(path)});
+    // Once the other process has let go, the file reads.
+    EXPECT_EQ(ReadTextFile(path), u"catalogNumber\nKVB1\n"_s);
+    EXPECT_EQ(seams.messages.size(), 1);
+}
+
+}  // namespace

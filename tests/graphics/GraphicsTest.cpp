@@ -1,0 +1,189 @@
+// The page bitmap and its canvas: pixel rules, text cells, state, scaled copies.
+#include "platform/Graphics.h"
+
+#include <QFontInfo>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isBlack(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 64; }
+bool isWhite(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) > 191; }
+
+TEST(Graphics, ArialResolvesToLiberationSans)
+{
+    TFont font;
+    font.Name = "Arial";
+    font.Size = 45;
+    EXPECT_EQ(QFontInfo(QtFont(font)).family(), "Liberation Sans");
+}
+
+TEST(Graphics, PointsBecomePixelsAtTheBitmapResolution)
+{
+    struct Row { int size, ppi, pixels; } rows[] = {
+        {45, 96, 60},   // 45 * 96 / 72
+        {36, 120, 60},  // 36 * 120 / 72
+        {23, 144, 46},
+        {9, 96, 12},
+        {10, 96, 13},   // 13.33 rounds down
+        {11, 96, 15},   // 14.67 rounds up
+    };
+    for (const Row& r : rows) {
+        TFont f;
+        f.Size = r.size;
+        f.PixelsPerInch = r.ppi;
+        EXPECT_EQ(f.PixelHeight(), r.pixels) << r.size << "pt at " << r.ppi;
+    }
+}
+
+TEST(Graphics, RectangleCoversLeftTopToRightBottomExclusive)
+{
+    TBitmap bmp;
+    bmp.SetSize(200, 100);
+    TCanvas& c = bmp.Canvas();
+    c.Pen.Color = clBlack;
+    c.Brush.Color = clBlack;
+    c.Rectangle(10, 20, 15, 30);
+    const QImage img = bmp.ToImage();
+    EXPECT_TRUE(isBlack(img, 10, 20));
+    EXPECT_TRUE(isBlack(img, 14, 29));
+    EXPECT_TRUE(isWhite(img, 15, 25));
+    EXPECT_TRUE(isWhite(img, 12, 30));
+    EXPECT_TRUE(isWhite(img, 9, 25));
+    EXPECT_TRUE(isWhite(img, 12, 19));
+}
+
+TEST(Graphics, RectangleFillsWithBrushAndOutlinesWithPen)
+{
+    TBitmap bmp;
+    bmp.SetSize(100, 100);
+    TCanvas& c = bmp.Canvas();
+    c.Pen.Color = clBlack;
+    c.Brush.Color = clWhite;
+    c.Rectangle(10, 10, 50, 50);
+    const QImage img = bmp.ToImage();
+    EXPECT_TRUE(isBlack(img, 10, 30));
+    EXPECT_TRUE(isBlack(img, 49, 30));
+    EXPECT_TRUE(isBlack(img, 30, 49));
+    EXPECT_TRUE(isWhite(img, 30, 30));
+    EXPECT_TRUE(isWhite(img, 50, 30));
+}
+
+TEST(Graphics, TextCellIsFilledWithTheBrushAndInkStaysInIt)
+{
+    TBitmap bmp;
+    bmp.SetSize(1000, 300);
+    TCanvas& c = bmp.Canvas();
+    c.Brush.Color = clBlack;
+    c.Rectangle(0, 0, 1000, 300);  // black ground
+    c.Brush.Color = clWhite;
+    c.Font.Size = 45;
+    c.TextOut(100, 50, "Quercus");
+    const int w = c.TextWidth("Quercus");
+    const int h = c.TextHeight("Quercus");
+    EXPECT_GT(w, 100);
+    EXPECT_GE(h, 60);
+    const QImage img = bmp.ToImage();
+    // The cell is white ground with black ink; outside it the ground stays black.
+    EXPECT_TRUE(isWhite(img, 101, 51));
+    EXPECT_TRUE(isBlack(img, 99, 60));
+    EXPECT_TRUE(isBlack(img, 100 + w + 1, 60));
+    int ink = 0;
+    for (int y = 50; y < 50 + h; ++y)
+        for (int x = 100; x < 100 + w; ++x)
+            ink += isBlack(img, x, y);
+    EXPECT_GT(ink, 200);
+}
+
+TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
+{
+    TBitmap bmp;
+    bmp.SetSize(500, 500);
+    TCanvas& c = bmp.Canvas();
+    c.Font.Size = 30;
+    c.Font.Style = fsBold | fsItalic;
+    c.TextOut(0, 0, "a");
+    c.TextOut(0, 100, "b");
+    ASSERT_EQ(bmp.Ops().size(), 2);
+    EXPECT_EQ(bmp.Ops()[1].font.Size, 30);
+    EXPECT_EQ(bmp.Ops()[1].font.Style, unsigned(fsBold | fsItalic));
+    // Bold measures wider than plain.
+    const int bold = c.TextWidth("Herbarium");
+    c.Font.Style = 0;
+    EXPECT_LT(c.TextWidth("Herbarium"), bold);
+}
+
+TEST(Graphics, FullPageClearDropsEarlierDrawing)
+{
+    TBitmap bmp;
+    bmp.SetSize(300, 300);
+    TCanvas& c = bmp.Canvas();
+    for (int i = 0; i < 50; ++i) {
+        c.Pen.Color = clWhite;
+        c.Brush.Color = clWhite;
+        c.Rectangle(0, 0, 300, 300);
+        c.Pen.Color = clBlack;
+        c.TextOut(10, 10, "page");
+    }
+    EXPECT_EQ(bmp.Ops().size(), 2);
+}
+
+TEST(Graphics, CopyRectScalesACropOfOnePageOntoAnother)
+{
+    TBitmap page;
+    page.SetSize(400, 400);
+    TCanvas& c = page.Canvas();
+    c.Pen.Color = clBlack;
+    c.Brush.Color = clBlack;
+    c.Rectangle(200, 200, 300, 300);  // a block in the crop's upper-left quarter
+
+    TBitmap preview;
+    preview.SetSize(100, 100);
+    preview.Canvas().CopyRect(TRect{0, 0, 100, 100}, c, TRect{200, 200, 400, 400});
+    // Later drawing on the page does not change the copy.
+    c.Rectangle(300, 300, 400, 400);
+    const QImage img = preview.ToImage();
+    EXPECT_TRUE(isBlack(img, 25, 25));
+    EXPECT_TRUE(isWhite(img, 75, 75));
+    EXPECT_TRUE(isWhite(img, 75, 25));
+}
+
+TEST(Graphics, StretchDrawOntoAPainterCanvas)
+{
+    TBitmap page;
+    page.SetSize(1000, 500);
+    page.Canvas().Pen.Color = clBlack;
+    page.Canvas().Brush.Color = clBlack;
+    page.Canvas().Rectangle(0, 0, 500, 500);
+
+    QImage target(100, 100, QImage::Format_RGB32);
+    target.fill(Qt::red);
+    TPainterCanvas canvas;
+    canvas.SetTarget(&target);
+    canvas.StretchDraw(TRect{0, 0, 100, 100}, page);  // aspect ratio not kept
+    EXPECT_TRUE(isBlack(target, 20, 50));
+    EXPECT_TRUE(isWhite(target, 80, 50));  // the page's white ground comes along
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Graphics, RepeatedWholeCopiesDoNotPileUp)
+{
+    TBitmap page;
+    page.SetSize(400, 400);
+    TBitmap preview;
+    preview.SetSize(100, 100);
+    for (int i = 0; i < 20; ++i) {
+        page.Canvas().Pen.Color = clWhite;
+        page.Canvas().Brush.Color = clWhite;
+        page.Canvas().Rectangle(0, 0, 400, 400);
+        page.Canvas().TextOut(0, 0, QString::number(i));
+        preview.Canvas().CopyRect(TRect{0, 0, 100, 100}, page.Canvas(), TRect{0, 0, 400, 400});
+    }
+    EXPECT_EQ(preview.Ops().size(), 1);
+}
+
+}  // namespace

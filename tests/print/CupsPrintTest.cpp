@@ -1,0 +1,280 @@
+// End to end through a real spooler: the printer object sends its job to the cups-pdf
+// queue that scripts/cups.sh sets up, and the PDF the queue writes is read back.
+// ZL_PDF_QUEUE and ZL_PDF_DIR name another queue and its output folder.
+#include "PrintTestSupport.h"
+#include "support/Barcodes.h"
+
+#include "data/Exception.h"
+#include "data/Messages.h"
+#include "platform/Printer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+#include <QTransform>
+
+#include <cups/cups.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int PageW = 4320;
+constexpr int PageH = 5580;
+
+QString Setting(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+struct JobState {
+    bool found = false;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    QString title;
+};
+
+JobState FindJob(const QString& queue, int id)
+{
+    JobState result;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id == id) {
+            result = {true, jobs[i].state, QString::fromUtf8(jobs[i].title)};
+            break;
+        }
+    }
+    cupsFreeJobs(count, jobs);
+    return result;
+}
+
+bool AnyJobTitled(const QString& queue, const QString& title)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        found = found || QString::fromUtf8(jobs[i].title) == title;
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
+class CupsPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Only a missing scheduler skips; a scheduler without the queue is a failure.
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+        if (!http)
+            GTEST_SKIP() << "No CUPS scheduler answers at " << cupsServer() << "; scripts/cups.sh starts one.";
+        httpClose(http);
+        ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue))
+            << "CUPS runs but has no queue " << queue.toStdString() << "; run scripts/cups.sh.";
+        ASSERT_TRUE(QDir(outDir).exists()) << outDir.toStdString();
+        printer.Device().setPrinterName(queue);
+        ASSERT_EQ(printer.Device().outputFormat(), QPrinter::NativeFormat);
+        ASSERT_EQ(printer.Device().printerName(), queue);
+    }
+
+    // A title no other job has, so this test finds its own job and file.
+    static QString UniqueTitle(const char* what)
+    {
+        return QStringLiteral("zl-%1-%2-%3")
+            .arg(QLatin1String(what))
+            .arg(QCoreApplication::applicationPid())
+            .arg(QDateTime::currentMSecsSinceEpoch());
+    }
+
+    // Waits for the job to finish and returns the PDF the queue wrote for it.
+    QString WaitForPdf(int id)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        JobState job;
+        while (timer.elapsed() < 120000) {
+            job = FindJob(queue, id);
+            if (job.found && job.state >= IPP_JSTATE_CANCELED)
+                break;
+            QThread::msleep(100);
+        }
+        EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << "job " << id << " did not complete; see /var/log/cups/error_log";
+        // cups-pdf names the file after the title and ends it with the job number; a
+        // file older than this test comes from an earlier scheduler that numbered alike.
+        QStringList files;
+        const QFileInfoList candidates = QDir(outDir).entryInfoList({QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files);
+        for (const QFileInfo& file : candidates)
+            if (file.lastModified() >= started)
+                files << file.fileName();
+        EXPECT_EQ(files.size(), 1) << "no PDF of job " << id << " in " << outDir.toStdString();
+        if (files.isEmpty())
+            return {};
+        written << QDir(outDir).filePath(files.first());
+        return written.last();
+    }
+
+    void TearDown() override
+    {
+        for (const QString& file : written)
+            QFile::remove(file);
+    }
+
+    QStringList written;
+
+    QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    QString queue = Setting("ZL_PDF_QUEUE", QStringLiteral("ZorvanePDF"));
+    QString outDir = Setting("ZL_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/ZorvanePDF"));
+    TQtPrinter printer;
+};
+
+// A white page bitmap with a black box at the given corner and the symbol below it.
+void DrawPage(TBitmap& page, int width, int height, const TRect& box, int symbolY)
+{
+    page.SetSize(width, height);
+    TCanvas& c = page.Canvas();
+    c.Pen.Color = clWhite;
+    c.Brush.Color = clWhite;
+    c.Rectangle(0, 0, width, height);
+    c.Pen.Color = clBlack;
+    c.Brush.Color = clBlack;
+    c.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+    c.Brush.Color = clWhite;
+    c.Font.Size = 40;
+    c.TextOut(400, symbolY - 200, QStringLiteral("KVB Zorvane Herbarium"));
+    DrawSymbol(c, 400, symbolY, 5, 400);
+}
+
+int InkIn(const QImage& image, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST_F(CupsPrintTest, TwoPortraitPagesComeOutOfTheQueueAndScan)
+{
+    const QString title = UniqueTitle("portrait");
+    printer.Device().setDocName(title);
+    printer.SetOrientation(poPortrait);
+    printer.BeginDoc();
+    const TRect target{0, 0, printer.PageWidth(), printer.PageHeight()};
+    TBitmap page;
+    DrawPage(page, PageW, PageH, TRect{200, 200, 800, 800}, 1500);
+    printer.Canvas().StretchDraw(target, page);
+    printer.NewPage();
+    DrawPage(page, PageW, PageH, TRect{3400, 4600, 4000, 5200}, 3000);
+    printer.Canvas().StretchDraw(target, page);
+    printer.EndDoc();
+    ASSERT_GT(printer.LastJobId(), 0);
+
+    const QString pdf = WaitForPdf(printer.LastJobId());
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(AnyJobTitled(queue, title));  // the queue's history knows jobs by title
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+    const QList<QImage> pages = RasterisePdf(pdf, 300);
+    ASSERT_EQ(pages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QImage& image = pages[i];
+        EXPECT_LT(image.width(), image.height());
+        EXPECT_EQ(DecodeBarcodes(image), QStringList{SymbolText});
+        // Page 1 has its box at the top left, page 2 at the bottom right.
+        const QRect topLeft(0, 0, image.width() / 4, image.height() / 5);
+        const QRect bottomRight(image.width() * 3 / 4, image.height() * 4 / 5, image.width() / 4, image.height() / 5);
+        EXPECT_GT(InkIn(image, i == 0 ? topLeft : bottomRight), 10000);
+        EXPECT_EQ(InkIn(image, i == 0 ? bottomRight : topLeft), 0);
+    }
+}
+
+TEST_F(CupsPrintTest, ALandscapeJobComesOutTurnedOntoThePaper)
+{
+    printer.Device().setDocName(UniqueTitle("landscape"));
+    printer.SetOrientation(poLandscape);
+    ASSERT_GT(printer.PageWidth(), printer.PageHeight());
+    printer.BeginDoc();
+    TBitmap page;
+    DrawPage(page, PageH, PageW, TRect{200, 200, 800, 800}, 2500);
+    printer.Canvas().StretchDraw(TRect{1, 1, printer.PageWidth() - 1, printer.PageHeight() - 1}, page);
+    printer.EndDoc();
+
+    const QString pdf = WaitForPdf(printer.LastJobId());
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QList<QImage> pages = RasterisePdf(pdf, 300);
+    ASSERT_EQ(pages.size(), 1);
+    // The queue prints on upright paper: the landscape page lies turned a quarter to
+    // the left, its top edge along the sheet's left edge. Turn it back to read it.
+    ASSERT_LT(pages[0].width(), pages[0].height());
+    const QImage image = pages[0].transformed(QTransform().rotate(90));
+    EXPECT_EQ(DecodeBarcodes(image), QStringList{SymbolText});
+    EXPECT_GT(InkIn(image, QRect(0, 0, image.width() / 5, image.height() / 4)), 10000);
+}
+
+TEST_F(CupsPrintTest, AnAbortedJobNeverReachesTheQueue)
+{
+    const QString title = UniqueTitle("aborted");
+    printer.Device().setDocName(title);
+    printer.BeginDoc();
+    TBitmap page;
+    DrawPage(page, PageW, PageH, TRect{200, 200, 800, 800}, 1500);
+    printer.Canvas().StretchDraw(TRect{0, 0, printer.PageWidth(), printer.PageHeight()}, page);
+    printer.NewPage();
+    printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.LastJobId(), 0);
+
+    // The next job goes through, and the aborted one is nowhere in the queue's history.
+    // This one has no title, as the print commands set none.
+    printer.Device().setDocName(QString());
+    printer.BeginDoc();
+    printer.EndDoc();
+    const QString pdf = WaitForPdf(printer.LastJobId());
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_FALSE(AnyJobTitled(queue, title));
+    EXPECT_TRUE(QDir(outDir).entryList({title + QLatin1Char('*')}, QDir::Files).isEmpty());
+}
+
+TEST_F(CupsPrintTest, AJobTheSpoolerRefusesIsReportedAndClosed)
+{
+    // A second queue of the same kind that takes no jobs.
+    const QString refusing = QStringLiteral("ZorvaneRefusing%1").arg(QCoreApplication::applicationPid());
+    auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    };
+    if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), refusing, QStringLiteral("-E"), QStringLiteral("-v"),
+                                         QStringLiteral("cups-pdf:/") + refusing, QStringLiteral("-P"),
+                                         QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}))
+        GTEST_SKIP() << "Adding a CUPS queue needs the rights of a CUPS administrator.";
+    struct RemoveQueue {
+        QString name;
+        ~RemoveQueue() { QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
+    } removeQueue{refusing};
+    ASSERT_TRUE(run(QStringLiteral("cupsreject"), {refusing}));
+
+    printer.Device().setPrinterName(refusing);
+    ASSERT_EQ(printer.Device().printerName(), refusing);
+    printer.BeginDoc();
+    QString message;
+    try {
+        printer.EndDoc();
+    } catch (const Exception& e) {
+        message = e.Message;
+    }
+    EXPECT_TRUE(message.startsWith(Msg::UnableToSendPrintJob(refusing, QString()))) << message.toStdString();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.LastJobId(), 0);
+}
+
+}  // namespace

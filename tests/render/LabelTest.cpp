@@ -1,0 +1,509 @@
+// The label composer: the runs a label draws, under fixed metrics (a character
+// is Size / 5 pixels wide, 3 more in bold; every text is Size pixels high), and
+// one full label on the real page bitmap with Liberation Sans.
+#include "render/Label.h"
+
+#include "FixedMetrics.h"
+#include "support/Barcodes.h"
+
+#include "data/Globals.h"
+#include "data/RadioChoice.h"
+#include "platform/Controls.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Fields = std::vector<std::pair<QString, QString>>;
+
+constexpr TFontStyles Plain = 0;
+constexpr TFontStyles Bold = fsBold;
+constexpr TFontStyles BoldItalic = fsBold | fsItalic;
+
+RecordMap MakeRecord(const Fields& fields)
+{
+    RecordMap record;
+    for (const auto& [name, value] : fields)
+        record[name] = value;
+    return record;
+}
+
+// An invented specimen of the kind the examples hold.
+Fields SampleFields()
+{
+    return {
+        {"catalogNumber", "KVB012345"},
+        {"country", "Australia"},
+        {"stateProvince", "Queensland"},
+        {"scientificName", "Acacia aulacocarpa"},
+        {"identificationQualifier", "cf."},
+        {"scientificNameAuthorship", "A.Cunn. ex Benth."},
+        {"identifiedBy", "J. Smith"},
+        {"dateIdentified", "2001"},
+        {"municipality", "Brisbane"},
+        {"locality", R"(Mt Coot-tha, on the north slope above ""Slaughter Falls"" along the walking track to the summit lookout, in the shade of large boulders)"},
+        {"decimalLatitude", "-27.4698123"},
+        {"decimalLongitude", "153.0251987"},
+        {"minimumElevationInMeters", "250"},
+        {"habitat", "Open eucalypt forest with a grassy understorey on shallow, rocky soil derived from metamorphic rocks of the Bunya Phyllite"},
+        {"substrate", "sandstone"},
+        {"occurrenceRemarks", "Shrub 2 m tall; flowers yellow."},
+        {"recordedBy", "Field team"},
+        {"recordNumber", "1234"},
+        {"eventDate", "05 Jun 2001"},
+    };
+}
+
+class LabelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The examples configuration at DpiScale 1.
+        FontSize = 45;
+        SciNameFont = 55;
+        TitleFontSize = 50;
+        LineSpacing = 70;
+        CrossLeft = 600;
+        CrossRight = 3720;
+        LeftMargin = 660;
+        TitleTop = 3560;
+        BarcodeLeft = 2800;
+        BarcodeHeight = 200;
+        Herbarium = QStringLiteral("KVB Zorvane Herbarium");
+        Prefix = QStringLiteral("Plants of");
+        DupText = QStringLiteral("Duplicate ex KVB");
+        TitleBold = true;
+        DupBold = true;
+        DuplicateChoice.SetItemIndex(0);
+
+        format_ = std::make_unique<TRadioGroup>("Format", QStringList{"Packets", "Labels"});
+        barcode_ = std::make_unique<QCheckBox>("Include Barcode");
+        barcode_->setChecked(true);
+        View.FormatRadio = format_.get();
+        View.IncludeBarcodeCheckBox = barcode_.get();
+
+        UseFixedMetrics();
+        ClearPage(4320, 5580);
+        Show({MakeRecord(SampleFields())});
+    }
+    void TearDown() override
+    {
+        View.FormatRadio = nullptr;
+        View.IncludeBarcodeCheckBox = nullptr;
+        DuplicateChoice.SetItemIndex(0);
+        UseRealFonts();
+    }
+
+    static void Show(const QList<RecordMap>& records, int index = 0)
+    {
+        AllRecords.clear();
+        ShownRecords.clear();
+        for (const RecordMap& r : records) {
+            AllRecords.push_back(r);
+            ShownRecords.push_back(r);
+        }
+        CurrentIndex = index;
+    }
+    static void ComposePacket() { ComposeLabel(LeftMargin, TitleTop, CrossRight, BarcodeLeft); }
+    // The runs from the determination line on.
+    static QList<DrawnRun> BodyRuns()
+    {
+        QList<DrawnRun> runs = DrawnRuns();
+        while (!runs.isEmpty() && !runs.front().text.startsWith("det.:"))
+            runs.pop_front();
+        return runs;
+    }
+    TCanvas& canvas() { return PageBitmap->Canvas(); }
+
+    std::unique_ptr<TRadioGroup> format_;
+    std::unique_ptr<QCheckBox> barcode_;
+};
+
+TEST_F(LabelTest, FullPacketsLabel)
+{
+    // Whatever an earlier page left: the title is measured in its own font.
+    canvas().Font.Size = 99;
+    canvas().Font.Style = fsItalic | fsUnderline;
+    ComposePacket();
+    EXPECT_EQ(LabelIndent, 710);
+    const QList<DrawnRun> expected = {
+        {"Plants of Queensland, Australia", 1700 - 403 / 2, 3560, 50, Bold},  // centred between 600 and 2800
+        {"Acacia", 660, 3760, 55, BoldItalic},                                  // title top + 200
+        {"cf.", 764, 3760, 55, Bold},                                           // 20 px after each piece
+        {"aulacocarpa", 826, 3760, 55, BoldItalic},
+        {"A.Cunn. ex Benth.", 1000, 3780, 45, Plain},                           // 20 right of the name, 20 lower
+        {"det.: J. Smith, 2001", 710, 3885, 45, Plain},                         // + M (105)
+        {"Australia, Queensland:", 710, 4025, 45, Bold},                        // + 2 L
+        {R"(Brisbane, Mt Coot-tha, on the north slope above "Slaughter Falls" along the walking track to the summit lookout, in the shade of large boulders)",
+         994, 4025, 45, Plain},                                                 // head end + 20
+        {"-27.4698S, 153.0251E; 250m", 710, 4130, 45, Plain},                   // shortened to four decimals
+        {"Open eucalypt forest with a grassy understorey on shallow, rocky soil derived from metamorphic rocks of the Bunya Phyllite",
+         710, 4235, 45, Plain},
+        {"on sandstone", 710, 4305, 45, Plain},                                 // + L
+        {"Shrub 2 m tall; flowers yellow.", 710, 4375, 45, Plain},
+        {"Field team  1234, ", 710, 4550, 45, Bold},                            // + L + M
+        {"5 Jun 2001", 926, 4550, 45, Plain},                                   // leading zero dropped
+        // Barcode block: 9 values + stop = 550 px wide from 2800, centred on 3075.
+        {"KVB012345", 3075 - 81 / 2, 3760, 45, Plain},
+        {"KVB Zorvane Herbarium", 3075 - 189 / 2, 3560 - 45, 45, Plain},
+    };
+    EXPECT_EQ(DrawnRuns(), expected);
+    EXPECT_EQ(Bars().front().rect.Left, 2800);
+    EXPECT_EQ(Bars().front().rect.Top, 3560);
+    EXPECT_EQ(Bars().back().rect, (TRect{3350, 3560, 3360, 3760}));
+    EXPECT_EQ(canvas().Font.Size, 45);
+    EXPECT_EQ(canvas().Font.Style, Plain);
+}
+
+TEST_F(LabelTest, TitleReachingTheLimitIsCentredOneMoreCharacterWraps)
+{
+    TitleBold = false;
+    // "Plants of " and 208 characters: 2180 px, so 600 + 2180 = 2800 - 20.
+    const QString country(208, u'x');
+    Show({MakeRecord({{"country", country}, {"scientificName", "Acacia"}})});
+    canvas().Font.Style = fsBold;  // measured bold, it would wrap
+    ComposePacket();
+    QList<DrawnRun> runs = DrawnRuns();
+    ASSERT_GE(runs.size(), 2);
+    EXPECT_EQ(runs[0], (DrawnRun{"Plants of " + country, 1700 - 1090, 3560, 50, Plain}));
+    EXPECT_EQ(runs[1].y, 3760);
+
+    ClearPage(4320, 5580);
+    Show({MakeRecord({{"country", country + "x"}, {"scientificName", "Acacia"}})});
+    ComposePacket();
+    runs = DrawnRuns();
+    ASSERT_GE(runs.size(), 3);
+    EXPECT_EQ(runs[0], (DrawnRun{"Plants of ", 600, 3560, 50, Plain}));
+    EXPECT_EQ(runs[1], (DrawnRun{country + "x", 710, 3610, 50, Plain})) << "one title height lower, at LabelIndent";
+    EXPECT_EQ(runs[2], (DrawnRun{"Acacia", 660, 3810, 55, BoldItalic})) << "200 below the last title line";
+}
+
+TEST_F(LabelTest, TitleOddCases)
+{
+    struct Row { const char* why; Fields fields; QString prefix; QString title; } rows[] = {
+        {"an empty prefix leaves the blank", {{"country", "Chile"}}, "", " Chile"},
+        {"a province without a country ends in a comma", {{"stateProvince", "Maule"}}, "Plants of", "Plants of Maule, "},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        Prefix = r.prefix;
+        Show({MakeRecord(r.fields)});
+        ComposePacket();
+        ASSERT_FALSE(DrawnRuns().isEmpty());
+        EXPECT_EQ(DrawnRuns()[0].text, r.title) << r.why;
+    }
+}
+
+TEST_F(LabelTest, LabelsFormatCentresTheTitleFromTheLabelsLeft)
+{
+    format_->SetItemIndex(1);
+    ComposeLabel(100, 200, 2700, 2400);
+    EXPECT_EQ(LabelIndent, 150);
+    ASSERT_FALSE(DrawnRuns().isEmpty());
+    EXPECT_EQ(DrawnRuns()[0], (DrawnRun{"Plants of Queensland, Australia", 1250 - 201, 200, 50, Bold}));
+}
+
+TEST_F(LabelTest, NameLine)
+{
+    barcode_->setChecked(false);
+    struct Row { const char* why; Fields fields; QList<DrawnRun> runs; } rows[] = {
+        {"cf. between genus and epithet",
+         {{"scientificName", "Acacia aulacocarpa"}, {"identificationQualifier", "cf."}, {"scientificNameAuthorship", "Benth."}},
+         {{"Acacia", 660, 3760, 55, BoldItalic}, {"cf.", 764, 3760, 55, Bold}, {"aulacocarpa", 826, 3760, 55, BoldItalic},
+          {"Benth.", 1000, 3780, 45, Plain}}},
+        {"aff. before a one-word name",
+         {{"scientificName", "Acacia"}, {"identificationQualifier", "aff."}, {"scientificNameAuthorship", "Benth."}},
+         {{"aff.", 660, 3760, 55, Bold}, {"Acacia", 736, 3760, 55, BoldItalic}, {"Benth.", 840, 3780, 45, Plain}}},
+        {"Cf. with a capital is not recognised and drawn nowhere",
+         {{"scientificName", "Acacia aulacocarpa"}, {"identificationQualifier", "Cf."}, {"scientificNameAuthorship", "Benth."}},
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic}, {"Benth.", 932, 3780, 45, Plain}}},
+        {"cf without its point is not recognised",
+         {{"scientificName", "Acacia aulacocarpa"}, {"identificationQualifier", "cf"}},
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic}}},
+        {"s.str. follows the authorship",
+         {{"scientificName", "Acacia aulacocarpa"}, {"identificationQualifier", "s.str."}, {"scientificNameAuthorship", "Benth."}},
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic}, {"Benth. s.str.", 932, 3780, 45, Plain}}},
+        {"s.str. alone when the authorship is empty",
+         {{"scientificName", "Acacia aulacocarpa"}, {"identificationQualifier", "s.str."}},
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic}, {" s.str.", 932, 3780, 45, Plain}}},
+        {"sp. nov. is a trailing qualifier",
+         {{"scientificName", "Acacia"}, {"identificationQualifier", "sp. nov."}, {"scientificNameAuthorship", "Smith"}},
+         {{"Acacia", 660, 3760, 55, BoldItalic}, {"Smith sp. nov.", 764, 3780, 45, Plain}}},
+        {"an empty name still has its gap; an empty text is a line high",
+         {{"scientificNameAuthorship", "Benth."}},
+         {{"Benth.", 680, 3780, 45, Plain}}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        Show({MakeRecord(r.fields)});
+        ComposePacket();
+        QList<DrawnRun> line;
+        for (const DrawnRun& run : DrawnRuns())
+            if (run.y >= 3760 && run.y <= 3780)
+                line.push_back(run);
+        EXPECT_EQ(line, r.runs) << r.why;
+    }
+}
+
+TEST_F(LabelTest, BodyLines)
+{
+    barcode_->setChecked(false);
+    struct Row { const char* why; Fields fields; QList<DrawnRun> runs; } rows[] = {
+        {"an empty record: the determination line alone", {}, {{"det.:", 710, 3885, 45, Plain}}},
+        {"determination trimmed", {{"identifiedBy", "J. Smith"}}, {{"det.: J. Smith", 710, 3885, 45, Plain}}},
+        {"without a head the locality starts 20 right of LabelIndent", {{"locality", "Mt Coot-tha"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Mt Coot-tha", 730, 4025, 45, Plain}}},
+        {"the head ends in a colon", {{"country", "Australia"}, {"locality", "Mt Coot-tha"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Australia:", 710, 4025, 45, Bold}, {"Mt Coot-tha", 850, 4025, 45, Plain}}},
+        {"only a habitat: the collector L + M below it", {{"habitat", "Forest"}, {"recordedBy", "Smith"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Forest", 710, 4130, 45, Plain}, {"Smith", 710, 4305, 45, Bold}}},
+        {"coordinates and no free text: no second M", {{"decimalLatitude", "-27.5"}, {"recordedBy", "Smith"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"-27.5S", 710, 4130, 45, Plain}, {"Smith", 710, 4235, 45, Bold}}},
+        {"the free texts step L", {{"habitat", "A"}, {"substrate", "rock"}, {"occurrenceRemarks", "C"}, {"recordedBy", "Smith"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"A", 710, 4130, 45, Plain}, {"on rock", 710, 4200, 45, Plain},
+          {"C", 710, 4270, 45, Plain}, {"Smith", 710, 4445, 45, Bold}}},
+        {"a substrate beginning with on gets it twice", {{"substrate", "on rock"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"on on rock", 710, 4130, 45, Plain}}},
+        {"a date without collector follows a bold comma", {{"eventDate", "2001-06-05"}},
+         {{"det.:", 710, 3885, 45, Plain}, {", ", 710, 4130, 45, Bold}, {"2001-06-05", 734, 4130, 45, Plain}}},
+        {"a leading zero is dropped", {{"recordedBy", "Smith"}, {"eventDate", "05 Jun 2001"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Smith, ", 710, 4130, 45, Bold}, {"5 Jun 2001", 794, 4130, 45, Plain}}},
+        {"zeros and blanks keep their last two characters", {{"recordedBy", "Smith"}, {"eventDate", "0 0 0"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Smith, ", 710, 4130, 45, Bold}, {" 0", 794, 4130, 45, Plain}}},
+        {"a two-character date is not drawn, its comma is", {{"recordedBy", "Smith"}, {"eventDate", "12"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Smith, ", 710, 4130, 45, Bold}}},
+        {"the verbatim date stands in for an empty one", {{"recordedBy", "Smith"}, {"verbatimEventDate", "June 2001"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Smith, ", 710, 4130, 45, Bold}, {"June 2001", 794, 4130, 45, Plain}}},
+        {"the type line M below the collector", {{"recordedBy", "Smith"}, {"typeStatus", "Holotype"}},
+         {{"det.:", 710, 3885, 45, Plain}, {"Smith", 710, 4130, 45, Bold}, {"Holotype", 710, 4235, 45, Plain}}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        Show({MakeRecord(r.fields)});
+        ComposePacket();
+        EXPECT_EQ(BodyRuns(), r.runs) << r.why;
+        EXPECT_TRUE(Bars().isEmpty()) << "the barcode box is not ticked";
+    }
+}
+
+TEST_F(LabelTest, LocalityWrapsAtTheRightLimitAndTheCoordinatesFollowItsLastLine)
+{
+    barcode_->setChecked(false);
+    Show({MakeRecord({{"locality", "aaaa bbbb cccc"}, {"decimalLatitude", "1"}})});
+    // Locality from 730, right 830: "aaaa bbbb " would end at 820.
+    ComposeLabel(LeftMargin, TitleTop, 830, BarcodeLeft);
+    EXPECT_EQ(BodyRuns(), (QList<DrawnRun>{{"det.:", 710, 3885, 45, Plain},
+                                           {"aaaa bbbb ", 730, 4025, 45, Plain},
+                                           {"cccc", 710, 4095, 45, Plain},
+                                           {"1N", 710, 4200, 45, Plain}}))
+        << "continuation at LabelIndent one L lower; coordinates M below the last line";
+}
+
+TEST_F(LabelTest, DuplicateTextOrBarcode)
+{
+    const RecordMap first = MakeRecord({{"catalogNumber", "K1"}, {"recordedBy", "Smith"}});
+    const RecordMap repeat = MakeRecord({{"catalogNumber", "K1"}, {"recordedBy", "Smith"}, {"typeStatus", "Holotype"}});
+    struct Row {
+        const char* why;
+        int format, duplicates, index;
+        bool ticked;
+        QString text;  // the duplicate text drawn, empty for none
+        int x, y;
+        bool bars, typeLine;
+    } rows[] = {
+        {"Packets: centred between the crosses, 2 L below the collector", 0, 0, 1, true,
+         "Duplicate ex KVB - TYPE", (600 + 3720 - 23 * 13) / 2, 4130 + 140, false, false},
+        {"Labels: centred between the label's left and right", 1, 0, 1, true,
+         "Duplicate ex KVB - TYPE", (100 + 2700 - 23 * 13) / 2, 770 + 140, false, false},
+        {"not ticked: neither, and still no type line", 0, 0, 1, false, "", 0, 0, false, false},
+        {"a first copy gets its barcode", 0, 0, 0, true, "", 0, 0, true, false},
+        {"Only Duplicates: every label is a duplicate", 0, 2, 0, true,
+         "Duplicate ex KVB", (600 + 3720 - 16 * 13) / 2, 4130 + 140, false, false},
+        {"No Duplicates: no label is", 0, 1, 1, true, "", 0, 0, true, true},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        format_->SetItemIndex(r.format);
+        DuplicateChoice.SetItemIndex(r.duplicates);
+        barcode_->setChecked(r.ticked);
+        Show({first, repeat}, r.index);
+        canvas().Brush.Color = clBlack;
+        if (r.format == 0)
+            ComposePacket();
+        else
+            ComposeLabel(100, 200, 2700, 2400);
+
+        QList<DrawnRun> duplicateRuns;
+        bool typeLine = false;
+        for (const DrawnRun& run : DrawnRuns()) {
+            duplicateRuns += run.text.startsWith("Duplicate") ? QList<DrawnRun>{run} : QList<DrawnRun>{};
+            typeLine = typeLine || run.text == "Holotype";
+        }
+        if (r.text.isEmpty()) {
+            EXPECT_TRUE(duplicateRuns.isEmpty()) << r.why;
+        } else {
+            EXPECT_EQ(duplicateRuns, (QList<DrawnRun>{{r.text, r.x, r.y, 50, Bold}})) << r.why;
+            EXPECT_EQ(canvas().Brush.Color, clWhite) << r.why;
+        }
+        EXPECT_EQ(!Bars().isEmpty(), r.bars) << r.why;
+        EXPECT_EQ(typeLine, r.typeLine) << r.why;
+    }
+}
+
+TEST_F(LabelTest, EmptyDuplicateTextDrawsNothing)
+{
+    DupText.clear();
+    DuplicateChoice.SetItemIndex(2);
+    Show({MakeRecord({{"recordedBy", "Smith"}})});
+    ComposePacket();
+    EXPECT_EQ(DrawnRuns().back().text, "Smith");
+}
+
+TEST_F(LabelTest, MissingControlsCountAsPacketsWithTheBarcode)
+{
+    View.FormatRadio = nullptr;
+    View.IncludeBarcodeCheckBox = nullptr;
+    ComposePacket();
+    EXPECT_EQ(DrawnRuns()[0].x, 1700 - 403 / 2);
+    EXPECT_FALSE(Bars().isEmpty());
+}
+
+TEST_F(LabelTest, IndexOutsideTheShownRecordsDrawsNothing)
+{
+    for (int index : {1, -1, 7}) {
+        ClearPage(4320, 5580);
+        const qsizetype opsBefore = PageBitmap->Ops().size();
+        LabelIndent = 12345;
+        CurrentIndex = index;
+        ComposePacket();
+        EXPECT_EQ(PageBitmap->Ops().size(), opsBefore) << index;
+        EXPECT_EQ(LabelIndent, 12345);
+    }
+    ShownRecords.clear();
+    CurrentIndex = 0;
+    ComposePacket();
+    EXPECT_TRUE(DrawnRuns().isEmpty());
+}
+
+TEST_F(LabelTest, JoinedFieldsLandInTheShownRecordNotInTheFile)
+{
+    Show({MakeRecord({{"scientificName", "Acacia"}})});
+    ComposePacket();
+    EXPECT_TRUE(ShownRecords[0].contains("decimalLatitude"));
+    EXPECT_TRUE(ShownRecords[0].contains("typeStatus"));
+    EXPECT_FALSE(AllRecords[0].contains("decimalLatitude"));
+}
+
+// --- Real fonts ---------------------------------------------------------------
+
+bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
+
+// The bounding box of the dark pixels inside area.
+QRect InkIn(const QImage& image, const QRect& area)
+{
+    QRect box;
+    const QRect a = area.intersected(image.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (IsInk(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QRect Box(const DrawOp& op) { return QRect(op.rect.Left, op.rect.Top, op.rect.Width(), op.rect.Height()); }
+
+QString SavePage(const QImage& page, const QString& name)
+{
+    const QString dir = QStringLiteral(ZL_BINARY_DIR "/render-pages");
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + name;
+    page.save(path);
+    return path;
+}
+
+TEST_F(LabelTest, RealFontsFullPacketsLabel)
+{
+    UseRealFonts();
+    ClearPage(4320, 5580);
+    ComposePacket();
+    const QImage page = PageBitmap->ToImage();
+    const QString path = SavePage(page, "packets-label.png");
+    SavePage(page.copy(0, 3300, 4320, 1800), "packets-label-crop.png");
+    std::cout << "page written to " << path.toStdString() << "\n";
+
+    const QList<DrawOp> runs = TextRuns();
+    auto run = [&](const QString& text) {
+        for (const DrawOp& op : runs)
+            if (op.text == text)
+                return op;
+        ADD_FAILURE() << "no run " << text.toStdString();
+        return DrawOp{};
+    };
+    for (const DrawOp& op : runs)
+        EXPECT_FALSE(InkIn(page, Box(op)).isEmpty()) << "ink inside the box of " << op.text.toStdString();
+
+    // Locality and habitat are too wide for one line in the real font: each
+    // continuation line starts at LabelIndent, one line step below the last.
+    int continuations = 0;
+    for (qsizetype i = 1; i < runs.size(); ++i)
+        if (runs[i].y == runs[i - 1].y + LineSpacing && runs[i].x == LabelIndent && runs[i].y > 4025 && runs[i].y < 4500) {
+            ++continuations;
+            EXPECT_LT(runs[i - 1].rect.Right, CrossRight) << "a broken line ends before the right limit";
+        }
+    EXPECT_GE(continuations, 2);
+
+    // The name line: nothing else stands left of the authorship between the title
+    // and the determination line, so all ink there belongs to the three name runs.
+    const DrawOp genus = run("Acacia");
+    const DrawOp epithet = run("aulacocarpa");
+    const DrawOp authorship = run("A.Cunn. ex Benth.");
+    const QRect nameBox = Box(genus) | Box(epithet);
+    const QRect around(nameBox.left() - 100, nameBox.top() - 60, authorship.x - 5 - (nameBox.left() - 100),
+                       nameBox.height() + 90);
+    const QRect ink = InkIn(page, around);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(nameBox.adjusted(-3, 0, 3, 0).contains(ink))
+        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " outside the name box "
+        << nameBox.x() << "," << nameBox.y() << " " << nameBox.width() << "x" << nameBox.height();
+    EXPECT_LT(Box(authorship).top() - nameBox.top(), nameBox.height()) << "the authorship stands on the name line";
+
+    // The title is centred between CrossLeft and the barcode: its ink too.
+    const QRect titleInk = InkIn(page, Box(run("Plants of Queensland, Australia")).adjusted(-50, -30, 50, 0));
+    EXPECT_NEAR(titleInk.center().x(), (600 + 2800) / 2, 6);
+
+    // The bars read back as the catalogue number, and its caption stands under them.
+    EXPECT_EQ(DecodeBarcodes(page, QRect(2600, 3400, 1000, 600)), QStringList{"KVB012345"});
+    const DrawOp caption = run("KVB012345");
+    EXPECT_EQ(caption.y, 3560 + 200);
+    const QRect captionInk = InkIn(page, Box(caption).adjusted(-20, 0, 20, 0));
+    EXPECT_NEAR(captionInk.center().x(), 2800 + 550 / 2, 6) << "centred under the bars";
+    const QRect herbariumInk = InkIn(page, Box(run("KVB Zorvane Herbarium")).adjusted(-20, 0, 20, 0));
+    EXPECT_NEAR(herbariumInk.center().x(), 2800 + 550 / 2, 6);
+    EXPECT_LE(herbariumInk.bottom(), 3560) << "the institution line stands on the bars";
+}
+
+TEST_F(LabelTest, RealFontsDuplicateLabel)
+{
+    UseRealFonts();
+    RecordMap repeat = MakeRecord(SampleFields());
+    repeat["typeStatus"] = "Isotype";
+    Show({MakeRecord(SampleFields()), repeat}, 1);
+    ClearPage(4320, 5580);
+    ComposePacket();
+    const QImage page = PageBitmap->ToImage();
+    SavePage(page.copy(0, 3300, 4320, 1800), "packets-duplicate-crop.png");
+    const DrawOp duplicate = TextRuns().back();
+    ASSERT_EQ(duplicate.text, "Duplicate ex KVB - TYPE");
+    const QRect ink = InkIn(page, Box(duplicate).adjusted(-40, -10, 40, 10));
+    EXPECT_NEAR(ink.center().x(), (600 + 3720) / 2, 6) << "centred between the crosses";
+    EXPECT_TRUE(DecodeBarcodes(page).isEmpty());
+}
+
+}  // namespace

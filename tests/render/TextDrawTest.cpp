@@ -1,0 +1,156 @@
+// Text runs and greedy word wrap, measured with fixed metrics: at size 50 a
+// character is 10 pixels wide plain and 13 bold.
+#include "render/TextDraw.h"
+
+#include "FixedMetrics.h"
+
+#include "data/Globals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Size = 50;
+constexpr int Step = 60;
+constexpr TFontStyles AllStyles = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+
+class TextDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseFixedMetrics();
+        ClearPage(2000, 2000);
+        LabelIndent = 40;
+    }
+    void TearDown() override { UseRealFonts(); }
+    TFont& font() { return PageBitmap->Canvas().Font; }
+
+    // Wraps text from (x, 500) and gives the x and y it ends at.
+    std::pair<int, int> wrap(const QString& text, int x, int limit, bool bold = false)
+    {
+        int y = 500;
+        DrawWrappedText(text, x, y, Step, limit, Size, bold);
+        return {x, y};
+    }
+};
+
+TEST_F(TextDrawTest, EmptyRunSetsOnlyTheSize)
+{
+    font().Size = 7;
+    font().Style = fsBold | fsItalic;
+    EXPECT_EQ(DrawTextRun("", 100, 200, Size, false, false), 100);
+    EXPECT_TRUE(TextRuns().isEmpty());
+    EXPECT_EQ(font().Size, Size);
+    EXPECT_EQ(font().Style, TFontStyles(fsBold | fsItalic));
+}
+
+TEST_F(TextDrawTest, RunSetsExactlyTheStyleAsked)
+{
+    struct Row { bool bold, italic; TFontStyles style; } rows[] = {
+        {false, false, 0}, {true, false, fsBold}, {false, true, fsItalic}, {true, true, fsBold | fsItalic}};
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        font().Style = AllStyles;  // left by an earlier step
+        const int end = DrawTextRun("abc", 100, 200, Size, r.bold, r.italic);
+        EXPECT_EQ(DrawnRuns(), QList<DrawnRun>({{"abc", 100, 200, Size, r.style}}));
+        EXPECT_EQ(font().Style, r.style) << "the run leaves its style";
+        EXPECT_EQ(end, 100 + 3 * (r.bold ? 13 : 10));
+    }
+}
+
+TEST_F(TextDrawTest, RunDrawsDoubledQuotesAsOne)
+{
+    struct Row { QString text; QString drawn; } rows[] = {
+        {R"(say ""hi"")", R"(say "hi")"},
+        {R"(a"""b)", R"(a""b)"},   // three become two
+        {R"(a""""b)", R"(a""b)"},  // four become two
+        {R"(a"b)", R"(a"b)"},
+    };
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        const int end = DrawTextRun(r.text, 100, 200, Size, false, false);
+        ASSERT_EQ(TextRuns().size(), 1);
+        EXPECT_EQ(TextRuns()[0].text, r.drawn);
+        EXPECT_EQ(end, 100 + 10 * int(r.drawn.size())) << "the width counts the single marks";
+    }
+}
+
+TEST_F(TextDrawTest, WrapBeyondTheLimitDrawsNothing)
+{
+    font().Size = 7;
+    font().Style = fsItalic;
+    EXPECT_EQ(wrap("abc", 301, 300), std::make_pair(301, 500));
+    EXPECT_EQ(wrap("", 100, 300), std::make_pair(100, 500));
+    EXPECT_TRUE(TextRuns().isEmpty());
+    EXPECT_EQ(font().Size, Size);
+    EXPECT_EQ(font().Style, TFontStyles(fsItalic));
+}
+
+TEST_F(TextDrawTest, WrapCases)
+{
+    struct Row {
+        const char* why;
+        QString text;
+        int x, limit, indent;
+        bool bold;
+        QList<DrawnRun> runs;
+        std::pair<int, int> end;
+    } rows[] = {
+        {"a text reaching exactly the limit stays on one line", "abcde", 250, 300, 40, false,
+         {{"abcde", 250, 500, Size, 0}}, {300, 500}},
+        {"three words: the first two and their blank fit", "aaaa bbbb cccc", 100, 220, 40, false,
+         {{"aaaa bbbb ", 100, 500, Size, 0}, {"cccc", 40, 560, Size, 0}}, {80, 560}},
+        {"a head reaching exactly the limit does not fit", "aaaa bbbb cccc", 100, 200, 40, false,
+         {{"aaaa ", 100, 500, Size, 0}, {"bbbb cccc", 40, 560, Size, 0}}, {130, 560}},
+        {"continuation lines may start right of the first", "aaaa bbbb cccc", 0, 130, 70, false,
+         {{"aaaa bbbb ", 0, 500, Size, 0}, {"cccc", 70, 560, Size, 0}}, {110, 560}},
+        {"bold text is broken by its bold widths", "aaaa bbbb", 100, 190, 40, true,
+         {{"aaaa ", 100, 500, Size, fsBold}, {"bbbb", 40, 560, Size, fsBold}}, {92, 560}},
+        {"plain text is fitted by its plain widths", "aaaa bbbb", 100, 190, 40, false,
+         {{"aaaa bbbb", 100, 500, Size, 0}}, {190, 500}},
+        {"tabs and blanks after the break blank vanish", "aaaa \t bbbb", 0, 60, 0, false,
+         {{"aaaa ", 0, 500, Size, 0}, {"bbbb", 0, 560, Size, 0}}, {40, 560}},
+        {"a leading blank is a line of its own when the word does not fit", " abcdefgh", 100, 150, 40, false,
+         {{" ", 100, 500, Size, 0}, {"abcdefgh", 40, 560, Size, 0}}, {120, 560}},
+        {"trailing blanks alone overflow: an empty last line", "aaaa bbbb  ", 0, 105, 30, false,
+         {{"aaaa bbbb ", 0, 500, Size, 0}}, {30, 560}},
+        {"four quote marks are measured as two and drawn as one", R"(ab""""c d)", 0, 65, 0, false,
+         {{R"(ab"c )", 0, 500, Size, 0}, {"d", 0, 560, Size, 0}}, {10, 560}},
+        // No head fits: the outcomes chosen for this system.
+        {"a word too wide for the room left moves to a fresh line", "abcdefghij klm", 150, 200, 40, false,
+         {{"abcdefghij klm", 40, 560, Size, 0}}, {180, 560}},
+        {"x at the limit moves to a fresh line", "ab cd", 200, 200, 40, false,
+         {{"ab cd", 40, 560, Size, 0}}, {90, 560}},
+        {"a word wider than any line is drawn whole on its own line", "abcdefghijkl mn op", 40, 100, 40, false,
+         {{"abcdefghijkl ", 40, 500, Size, 0}, {"mn op", 40, 560, Size, 0}}, {90, 560}},
+        {"a tab is no break point", "aaaa\tbbbb cc", 0, 70, 0, false,
+         {{"aaaa\tbbbb ", 0, 500, Size, 0}, {"cc", 0, 560, Size, 0}}, {20, 560}},
+        {"one word wider than the room, nothing after it", "abcdefgh", 0, 50, 40, false,
+         {{"abcdefgh", 0, 500, Size, 0}}, {80, 500}},
+        {"continuation lines beyond the limit: a word per line", "aaa bbb ccc ddd", 100, 200, 300, false,
+         {{"aaa bbb ", 100, 500, Size, 0}, {"ccc ", 300, 560, Size, 0}, {"ddd", 300, 620, Size, 0}}, {330, 620}},
+        {"an overlong word followed only by blanks ends the text", "abcdefgh   ", 40, 60, 40, false,
+         {{"abcdefgh   ", 40, 500, Size, 0}}, {150, 500}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        LabelIndent = r.indent;
+        font().Style = fsItalic | fsUnderline;
+        EXPECT_EQ(wrap(r.text, r.x, r.limit, r.bold), r.end) << r.why;
+        EXPECT_EQ(DrawnRuns(), r.runs) << r.why;
+        EXPECT_EQ(font().Size, Size);
+        EXPECT_EQ(font().Style, r.bold ? TFontStyles(fsBold) : 0) << r.why;
+    }
+}
+
+TEST_F(TextDrawTest, RestAfterABreakKeepsAThousandCharactersFromTheBlank)
+{
+    const QString text = QStringLiteral("aa ") + QString(1500, u'b');
+    wrap(text, 0, 100);
+    const QList<DrawOp> runs = TextRuns();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].text, "aa ");
+    EXPECT_EQ(runs[1].text, QString(999, u'b')) << "the blank counts among the thousand";
+}
+
+}  // namespace
