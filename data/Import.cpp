@@ -103,17 +103,47 @@ RecordMap MakeRecord(const QStringList& names, const std::vector<QStringView>& v
     return RecordMap::FromPacked(names, std::move(packed));
 }
 
+// A line up to its LF, trimmed like any line but for tabs: in a tab-separated file a
+// tab at either end separates an empty value, and trimming it would move the
+// values after it to the wrong columns.
+QStringView TakeTabSeparatedLine(QStringView& rest)
+{
+    const qsizetype end = rest.indexOf(u'\n');
+    QStringView line = end < 0 ? rest : rest.first(end);
+    rest = end < 0 ? rest.last(0) : rest.sliced(end + 1);
+    const auto trimmed = [](QChar c) { return c.unicode() < 33 && c != u'\t'; };
+    qsizetype begin = 0;
+    qsizetype length = line.size();
+    while (begin < length && trimmed(line[begin]))
+        ++begin;
+    while (length > begin && trimmed(line[length - 1]))
+        --length;
+    return line.sliced(begin, length - begin);
+}
+
 }  // namespace
 
 void ImportRecords(QString text)
 {
     QStringView rest(text);
+    // The byte order mark that Excel writes before "CSV UTF-8" text is no part of
+    // the first column's name.
+    if (rest.startsWith(QChar(0xFEFF)))
+        rest = rest.sliced(1);
+
+    // A header of names between tabs and without a comma makes a tab-separated file
+    // (GBIF downloads, Darwin Core Archives); otherwise values are separated by commas.
+    QStringView header = TakeTabSeparatedLine(rest);
+    const bool tabs = header.contains(u'\t') && !header.contains(u',');
+    if (!tabs)
+        header = TrimView(header);
+    const QStringView separator = tabs ? QStringView(u"\t") : QStringView(u",");
+    const auto takeLine = [&] { return tabs ? TakeTabSeparatedLine(rest) : ExtractTrimmedField(rest, u"\n"); };
 
     // Every name of the header is a column, looked up once in the alias map.
-    QStringView header = ExtractTrimmedField(rest, u"\n");
     TextList columns;
     while (!header.isEmpty()) {
-        AnsiString name = ToAnsi(ExtractTrimmedField(header, u",").toString());
+        AnsiString name = ToAnsi(ExtractTrimmedField(header, separator).toString());
         if (const AnsiString* term = HeaderAliases.find(name))
             name = *term;
         columns.push_back(FromAnsi(name));
@@ -145,11 +175,11 @@ void ImportRecords(QString text)
     // The text after the header gives at least one record, an empty line one with no
     // fields; blank lines and line breaks at the end give none.
     do {
-        QStringView line = ExtractTrimmedField(rest, u"\n");
+        QStringView line = takeLine();
         qsizetype taken = 0;
         // Values beyond the last column have no name to go under: they are dropped.
         while (!line.isEmpty() && taken < columns.size())
-            values[static_cast<size_t>(taken++)] = ExtractTrimmedField(line, u",");
+            values[static_cast<size_t>(taken++)] = ExtractTrimmedField(line, separator);
 
         const Reach& reach = reachOf(taken);
         fieldValues.clear();

@@ -1,5 +1,6 @@
 #include "Misc.h"
 
+#include "Ansi.h"
 #include "Messages.h"
 #include "Seams.h"
 
@@ -79,6 +80,47 @@ bool ReadExactly(int fd, char* buffer, qsizetype size)
     return true;
 }
 
+enum class Decoded { Whole, ReadFailed, NotUtf8 };
+
+// Reads the size bytes from the file's position and decodes those before the first
+// zero byte into out, as UTF-8 or as Windows-1252. The UTF-8 pass gives up at the
+// first byte that is not part of a valid sequence.
+Decoded ReadAndDecode(int fd, qsizetype size, bool asUtf8, QChar*& out)
+{
+    // A byte order mark is data like any other character.
+    QStringDecoder decode(QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QByteArray chunk(std::min(size, ReadChunk) + 3, Qt::Uninitialized);
+    qsizetype carried = 0;  // bytes of a cut-short sequence, moved to the chunk's front
+    bool ended = false;     // a zero byte ends the text, as it would end a C string
+    for (qsizetype done = 0; done < size;) {
+        const qsizetype want = std::min(size - done, ReadChunk);
+        if (!ReadExactly(fd, chunk.data() + carried, want))
+            return Decoded::ReadFailed;
+        done += want;
+        if (ended)
+            continue;  // the rest is read to the end all the same, to find a file cut short
+        qsizetype available = carried + want;
+        if (const void* zero = std::memchr(chunk.constData() + carried, 0, static_cast<size_t>(want))) {
+            available = static_cast<const char*>(zero) - chunk.constData();
+            ended = true;
+        }
+        if (!asUtf8) {
+            // Every byte is one character of the code page.
+            const QString piece = FromAnsi(AnsiString::fromRawData(chunk.constData(), available));
+            out = std::copy(piece.cbegin(), piece.cend(), out);
+            continue;
+        }
+        const qsizetype complete = ended || done == size ? available : CompleteSequencesEnd(chunk.constData(), available);
+        out = decode.appendToBuffer(out, QByteArrayView(chunk.constData(), complete));
+        if (decode.hasError())
+            return Decoded::NotUtf8;
+        carried = available - complete;
+        std::memmove(chunk.data(), chunk.constData() + complete, static_cast<size_t>(carried));
+    }
+    return Decoded::Whole;
+}
+
 // Reads and decodes the whole regular file behind fd, or nothing. The file is
 // locked against other readers and writers for the time of the read, and a file
 // another process holds locked is refused like a missing one.
@@ -96,33 +138,21 @@ bool ReadLockedFile(int fd, QString& text)
     if (size == 0)
         return true;
 
-    // A byte order mark is data like any other character; each byte that is not
-    // part of a valid sequence becomes U+FFFD.
-    QStringDecoder decode(QStringConverter::Utf8,
-                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    // Every byte gives at most one UTF-16 code unit.
+    // Every byte gives at most one UTF-16 code unit, in either encoding.
     QString decoded(size + 1, Qt::Uninitialized);
     QChar* out = decoded.data();
-    QByteArray chunk(std::min(size, ReadChunk) + 3, Qt::Uninitialized);
-    qsizetype carried = 0;  // bytes of a cut-short sequence, moved to the chunk's front
-    bool ended = false;     // a zero byte ends the text, as it would end a C string
-    for (qsizetype done = 0; done < size;) {
-        const qsizetype want = std::min(size - done, ReadChunk);
-        if (!ReadExactly(fd, chunk.data() + carried, want))
+    Decoded result = ReadAndDecode(fd, size, true, out);
+    if (result == Decoded::NotUtf8) {
+        // Text that is not UTF-8 as a whole was saved in the ANSI code page (a Latin-1
+        // export, say): read it again from the start, still locked, and decode all of
+        // it that way, so no character is replaced.
+        if (::lseek(fd, 0, SEEK_SET) != 0)
             return false;
-        done += want;
-        if (ended)
-            continue;  // the rest is read to the end all the same, to find a file cut short
-        qsizetype available = carried + want;
-        if (const void* zero = std::memchr(chunk.constData() + carried, 0, static_cast<size_t>(want))) {
-            available = static_cast<const char*>(zero) - chunk.constData();
-            ended = true;
-        }
-        const qsizetype complete = ended || done == size ? available : CompleteSequencesEnd(chunk.constData(), available);
-        out = decode.appendToBuffer(out, QByteArrayView(chunk.constData(), complete));
-        carried = available - complete;
-        std::memmove(chunk.data(), chunk.constData() + complete, static_cast<size_t>(carried));
+        out = decoded.data();
+        result = ReadAndDecode(fd, size, false, out);
     }
+    if (result != Decoded::Whole)
+        return false;
     decoded.truncate(out - decoded.constData());
     // Text of many multi-byte characters needs far fewer code units than bytes.
     if (decoded.size() < decoded.capacity() / 2)
@@ -155,9 +185,9 @@ qsizetype FindOutsideDoubledQuotes(QStringView s, QStringView separator, qsizety
     return -1;
 }
 
-// The closing `",` of a quoted field: a quote mark that is not half of a doubled
-// quote, followed by a comma.
-qsizetype FindClosingQuote(QStringView s, qsizetype from)
+// The closing quote of a quoted field: a quote mark that is not half of a doubled
+// quote, followed by the field separator (a comma or a tab).
+qsizetype FindClosingQuote(QStringView s, qsizetype from, QChar separator)
 {
     const QChar* data = s.data();
     const qsizetype n = s.size();
@@ -166,7 +196,7 @@ qsizetype FindClosingQuote(QStringView s, qsizetype from)
             continue;
         if (data[i + 1] == Quote)
             ++i;  // a doubled quote: both marks are passed over together
-        else if (data[i + 1] == u',')
+        else if (data[i + 1] == separator)
             return i;
     }
     return -1;
@@ -176,8 +206,8 @@ qsizetype FindSeparator(QStringView s, QStringView separator, qsizetype from)
 {
     if (separator.isEmpty())
         return -1;
-    if (separator == u"\",")
-        return FindClosingQuote(s, from);
+    if (separator.size() == 2 && separator[0] == Quote && (separator[1] == u',' || separator[1] == u'\t'))
+        return FindClosingQuote(s, from, separator[1]);
     if (separator.size() == 1 && separator[0] == u',') {
         // Values are short: a plain loop beats setting up a vector search.
         const QChar* data = s.data();
@@ -223,10 +253,11 @@ RawField TakeField(QStringView& source, QStringView separator)
     const qsizetype n = source.size();
     QStringView target = separator;
     qsizetype from = 0;
-    const bool fields = separator.size() == 1 && separator[0] == u',';
+    // Comma- and tab-separated fields share the quote rule; lines never have it.
+    const bool fields = separator.size() == 1 && (separator[0] == u',' || separator[0] == u'\t');
     if (fields && source[0] == Quote && !(n > 1 && source[1] == Quote)) {
         field.quoted = true;
-        target = u"\",";
+        target = separator[0] == u',' ? QStringView(u"\",") : QStringView(u"\"\t");
         from = 1;
     }
 

@@ -7,13 +7,15 @@
 QString TrimText(const QString& text);
 QStringView TrimView(QStringView text);
 
-// Reads a whole file as UTF-8 text. A file that cannot be opened (missing, a folder,
-// unreadable, locked by another process, 2 GiB or more, or cut short) is reported
-// with "Unable to open file: " and the name, and gives empty text.
+// Reads a whole file as UTF-8 text or, when its bytes are not valid UTF-8 as a
+// whole, as Windows-1252 text (the ANSI code page). A file that cannot be opened
+// (missing, a folder, unreadable, locked by another process, 2 GiB or more, or cut
+// short) is reported with "Unable to open file: " and the name, and gives empty text.
 QString ReadTextFile(QString fileName);
 
 // Takes the next field off the front of source, up to separator, under the quote
-// rule for "," fields. source keeps what follows the field and its separator.
+// rule for "," and "\t" fields. source keeps what follows the field and its
+// separator.
 QString ExtractField(QString& source, QString separator, bool trim);
 
 // The same on a view, which is moved past the field: linear over a whole file.

@@ -89,12 +89,35 @@ const ImportCase ImportCases[] = {
     {"values trimmed", u"a,b\n  1\t, 2 \n"_s, {{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}}},
     // A U+00AC of the data stays as it is, in names and values.
     {"not sign", u"\u00accol,b\n\u00acx,\"q\u00ac\"\"\"\n"_s, {{{u"b"_s, u"q\u00ac\"\""_s}, {u"\u00accol"_s, u"\u00acx"_s}}}},
+    // The byte order mark at the very start is dropped; elsewhere it is a character
+    // of the name, which Windows-1252 cannot hold.
+    {"byte order mark", u"\ufeffcatalogNumber,x\nA,B\n"_s, {{{u"catalogNumber"_s, u"A"_s}, {u"x"_s, u"B"_s}}}},
+    {"byte order mark of a tab-separated file", u"\ufeffcatalogNumber\tx\nA\tB\n"_s,
+     {{{u"catalogNumber"_s, u"A"_s}, {u"x"_s, u"B"_s}}}},
+    {"byte order mark after the start", u"x,\ufeffcatalogNumber\nA,B\n"_s, {{{u"?catalogNumber"_s, u"B"_s}, {u"x"_s, u"A"_s}}}},
     // Column names pass through Windows-1252.
-    {"byte order mark", u"\ufeffcatalogNumber,x\nA,B\n"_s, {{{u"?catalogNumber"_s, u"A"_s}, {u"x"_s, u"B"_s}}}},
     {"names beyond the code page", u"\u540d\u524d,Fundst\u00e4tte \u20ac\nA,B\n"_s,
      {{{u"??"_s, u"A"_s}, {u"Fundst\u00e4tte \u20ac"_s, u"B"_s}}}},
     {"values keep every character", u"a\n\u540d\u524d \U0001F335\n"_s, {{{u"a"_s, u"\u540d\u524d \U0001F335"_s}}}},
     {"lines ending in CR alone are one line", u"a,b\r1,2\r3,4\r"_s, {{}}},
+    // A header with a tab and no comma: values between tabs, quoted as comma values are.
+    {"tab-separated", u"catalogNumber\tlocality\r\nX1\tRidge, north slope\r\nX2\t Cliff \r\n"_s,
+     {{{u"catalogNumber"_s, u"X1"_s}, {u"locality"_s, u"Ridge, north slope"_s}},
+      {{u"catalogNumber"_s, u"X2"_s}, {u"locality"_s, u"Cliff"_s}}}},
+    {"tab-separated, quoted values", u"a\tb\tc\n\"N of Trona. \"\"Slate Pass\"\".\"\t\"x\ty\"\t\"\"\n"_s,
+     {{{u"a"_s, u"N of Trona. \"\"Slate Pass\"\"."_s}, {u"b"_s, u"x\ty"_s}, {u"c"_s, u"\"\""_s}}}},
+    {"tab-separated, quote marks inside a value", u"a\tb\nC. H. \"M\u00fcll.\"\t5\"\n"_s,
+     {{{u"a"_s, u"C. H. \"M\u00fcll.\""_s}, {u"b"_s, u"5\""_s}}}},
+    // Tabs at the ends of a line stand between values: the values keep their columns.
+    {"tab-separated, empty values at both ends", u"a\tb\tc\td\n\t2\t\t\r\n\t\t3\n"_s,
+     {{{u"a"_s, u""_s}, {u"b"_s, u"2"_s}, {u"c"_s, u""_s}}, {{u"a"_s, u""_s}, {u"b"_s, u""_s}, {u"c"_s, u"3"_s}}}},
+    {"tab-separated, empty first column name", u"\tb\n1\t2\n"_s, {{{u""_s, u"1"_s}, {u"b"_s, u"2"_s}}}},
+    {"tab-separated, blank lines", u"a\tb\nA\tB\n \r\nC\tD\n\r\n\r\n"_s,
+     {{{u"a"_s, u"A"_s}, {u"b"_s, u"B"_s}}, {}, {{u"a"_s, u"C"_s}, {u"b"_s, u"D"_s}}}},
+    {"tab-separated, values beyond the columns dropped", u"a\tb\n1\t2\t3\n"_s, {{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}}},
+    // Any comma in the header keeps commas; a header without a tab is comma-separated.
+    {"header with a tab and a comma", u"a,b\tc\n1\t2,3\n"_s, {{{u"a"_s, u"1\t2"_s}, {u"b\tc"_s, u"3"_s}}}},
+    {"one column", u"catalogNumber\nX1\tX2\n"_s, {{{u"catalogNumber"_s, u"X1\tX2"_s}}}},
 };
 
 TEST_F(ImportTest, TurnsLinesIntoRecords)
@@ -302,27 +325,57 @@ TEST_F(ImportTest, ImportsEveryRealCsvFileWithoutLosingAValue)
     EXPECT_TRUE(seams.messages.isEmpty());
 }
 
-TEST_F(ImportTest, ImportsEveryRealTabSeparatedFileWithoutCrashing)
+// The records a real file gives, read and imported as Open does.
+RecordList ImportRealFile(const QString& name)
 {
-    const QFileInfoList files =
-        QDir(RealDataDir()).entryInfoList({u"*.tsv"_s, u"*.txt"_s}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        GTEST_SKIP() << "no real data files at " << RealDataDir().toStdString();
+    AllRecords.clear();
+    ImportRecords(ReadTextFile(RealDataDir() + u"/"_s + name));
+    RecordList records = AllRecords;
+    AllRecords.clear();
+    return records;
+}
 
-    for (const QFileInfo& file : files) {
-        SCOPED_TRACE(file.fileName().toStdString());
-        AllRecords.clear();
-        const QString text = ReadTextFile(file.filePath());
-        ASSERT_FALSE(text.isEmpty());
-        ImportRecords(text);
-        // The header holds no comma, so each file has one column; every line is a record.
-        const qsizetype lines = text.count(u'\n');
-        EXPECT_EQ(AllRecords.size(), lines - 1);
-        const QString header = TrimText(text.left(text.indexOf(u'\n')));
-        EXPECT_EQ(AllRecords[0].keys(), QStringList{FromAnsi(ToAnsi(header))});
-        BuildShownRecords();
-        EXPECT_EQ(ShownRecords.size(), AllRecords.size());
+// Each pair holds the same cells: a Latin-1 export and its UTF-8 copy, and a
+// tab-separated file and its comma-separated copy. Both must give the same records,
+// field names and values alike.
+TEST_F(ImportTest, EveryRealFileImportsLikeItsCommaSeparatedUtf8Copy)
+{
+    if (!QFileInfo(RealDataDir()).isDir())
+        GTEST_SKIP() << "no real data files at " << RealDataDir().toStdString();
+    const struct {
+        QString file;
+        QString copy;
+        qsizetype records;
+    } pairs[] = {
+        {u"seinet_pectocarya_occurrences_cc0-ccby.latin1.csv"_s, u"seinet_pectocarya_occurrences_cc0-ccby.utf8.csv"_s, 327},
+        {u"gbif_0001217-241107131044228_specimens_cc0-ccby.tsv"_s, u"gbif_0001217-241107131044228_specimens_cc0-ccby.csv"_s, 978},
+        {u"conabio_SNIB-CS008_quercus_occurrence.txt"_s, u"conabio_SNIB-CS008_quercus_occurrence.csv"_s, 555},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.file.toStdString());
+        const RecordList records = ImportRealFile(pair.file);
+        const RecordList expected = ImportRealFile(pair.copy);
+        ASSERT_EQ(expected.size(), pair.records);
+        ASSERT_EQ(records.size(), expected.size());
+        // The copy has every column of the header: so has the file.
+        EXPECT_GT(expected[0].size(), 40);
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            ASSERT_EQ(records[i].keys(), expected[i].keys()) << "record " << i;
+            for (const QString& name : expected[i].keys())
+                EXPECT_EQ(records[i].value(name), expected[i].value(name)) << "record " << i << " " << name.toStdString();
+        }
     }
+    // An accented name of the Latin-1 file and the quoted value of the GBIF file.
+    const auto holds = [](const RecordList& records, const QString& name, const QString& value) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (records[i].value(name) == value)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(holds(ImportRealFile(pairs[0].file), u"recordedBy"_s, u"Reymundo Dom\u00ednguez Cadena"_s));
+    EXPECT_TRUE(holds(ImportRealFile(pairs[1].file), u"locality"_s,
+                      u"Slate Range, 13.8mi. N of Trona BM 1659. \"\"Slate Pass\"\"."_s));
     EXPECT_TRUE(seams.messages.isEmpty());
 }
 

@@ -1,10 +1,10 @@
 #include "data/Misc.h"
 
 #include "DataTestSupport.h"
+#include "data/Ansi.h"
 #include "data/Messages.h"
 
 #include <QDir>
-#include <QStringDecoder>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -62,6 +62,18 @@ const ExtractCase ExtractCases[] = {
     {"no CR LF anywhere: LF ends the line", u"// note\nTitleTop 5"_s, u"\r\n"_s, u"// note"_s, u"TitleTop 5"_s},
     {"CR LF is searched first, anywhere", u"a\nb\r\nc"_s, u"\r\n"_s, u"a\nb"_s, u"c"_s},
     {"empty separator is never found", u"a,b"_s, QString(), u"a,b"_s, QString()},
+    // Tab fields have the quote rule of comma fields, with a tab in place of the comma.
+    {"tab field", u" abc \tdef,g"_s, u"\t"_s, u"abc"_s, u"def,g"_s},
+    {"empty tab field", u"\tabc"_s, u"\t"_s, QString(), u"abc"_s},
+    {"quoted tab field holds a tab and a comma", u"\"a\tb, c\"\tx"_s, u"\t"_s, u"a\tb, c"_s, u"x"_s},
+    {"doubled quotes stay doubled in a tab field", u"\"N of Trona. \"\"Slate Pass\"\".\"\tCA"_s, u"\t"_s,
+     u"N of Trona. \"\"Slate Pass\"\"."_s, u"CA"_s},
+    {"quote before a comma does not close a tab field", u"\"a\",b\"\tc"_s, u"\t"_s, u"a\",b"_s, u"c"_s},
+    {"quote before a tab does not close a comma field", u"\"a\"\tb\",c"_s, u","_s, u"a\"\tb"_s, u"c"_s},
+    {"closing quote at the end of a tab text", u"\"Rocky ridge\""_s, u"\t"_s, u"Rocky ridge"_s, QString()},
+    {"unclosed quoted tab field runs to the end", u"\"a\tb"_s, u"\t"_s, u"a\tb"_s, QString()},
+    {"empty quoted tab field stays two quote marks", u"\"\"\tx"_s, u"\t"_s, u"\"\""_s, u"x"_s},
+    {"quote inside an unquoted tab field", u"a \"b\" c\tx"_s, u"\t"_s, u"a \"b\" c"_s, u"x"_s},
 };
 
 TEST(ExtractField, TakesFieldsOffTheFront)
@@ -91,6 +103,10 @@ TEST(ExtractField, WithoutTrimTheOpeningQuoteIsABlank)
     source = u" abc ,def"_s;
     EXPECT_EQ(ExtractField(source, u","_s, false), u" abc "_s);
     EXPECT_EQ(source, u"def"_s);
+
+    source = u"\"a\tb\"\tc"_s;
+    EXPECT_EQ(ExtractField(source, u"\t"_s, false), u" a\tb"_s);
+    EXPECT_EQ(source, u"c"_s);
 
     source = u"line\r\nnext"_s;
     EXPECT_EQ(ExtractField(source, u"\n"_s, false), u"line\r"_s);
@@ -128,7 +144,7 @@ protected:
     SeamRecorder seams;
 };
 
-TEST_F(ReadTextFileTest, DecodesTheWholeFileAsUtf8)
+TEST_F(ReadTextFileTest, DecodesUtf8OrElseTheWholeFileAsWindows1252)
 {
     struct Case {
         const char* what;
@@ -140,11 +156,23 @@ TEST_F(ReadTextFileTest, DecodesTheWholeFileAsUtf8)
         {"multi-byte characters", QByteArray("Pe\xc3\xb1" "alba \xe2\x82\xac \xf0\x9f\x8c\xb5"), u"Pe\u00f1alba \u20ac \U0001F335"_s},
         {"byte order mark kept", QByteArray("\xef\xbb\xbf" "id"), u"\ufeffid"_s},
         {"zero byte ends the text", QByteArray("before\0after", 12), u"before"_s},
-        {"single 0xFF", QByteArray("\xff"), u"\ufffd"_s},
-        {"Latin-1 byte in a word", QByteArray("Pe\xf1" "a"), u"Pe\ufffda"_s},
-        // One U+FFFD for each byte that is not part of a valid sequence.
-        {"cut-off sequence", QByteArray("\xe2\x82x"), u"\ufffd\ufffdx"_s},
-        {"encoded surrogate", QByteArray("\xed\xa0\x80"), u"\ufffd\ufffd\ufffd"_s},
+        {"replacement character of the data", QByteArray("\xef\xbf\xbd"), u"\ufffd"_s},
+        // Not valid UTF-8 as a whole: every byte is one Windows-1252 character.
+        {"single 0xFF", QByteArray("\xff"), u"\u00ff"_s},
+        {"lone 0xE9", QByteArray("Caf\xe9"), u"Caf\u00e9"_s},
+        {"0x80 is the euro sign", QByteArray("\x80 5"), u"\u20ac 5"_s},
+        {"undefined bytes as C1 controls", QByteArray("\x81\x8d\x8f\x90\x9d"), u"\u0081\u008d\u008f\u0090\u009d"_s},
+        {"Latin-1 line ends kept", QByteArray("Pe\xf1" "a\r\nJ.M. Andr\xe9\n"), u"Pe\u00f1a\r\nJ.M. Andr\u00e9\n"_s},
+        // One broken byte decides for the whole file, valid sequences before it included.
+        {"valid sequences before a Latin-1 byte", QByteArray("Pe\xc3\xb1" "a Andr\xe9"), u"Pe\u00c3\u00b1a Andr\u00e9"_s},
+        {"Latin-1 byte before valid sequences", QByteArray("\xe9 \xe2\x82\xac"), u"\u00e9 \u00e2\u201a\u00ac"_s},
+        {"byte order mark then a Latin-1 byte", QByteArray("\xef\xbb\xbf\xe9"), u"\u00ef\u00bb\u00bf\u00e9"_s},
+        {"cut-off sequence", QByteArray("\xe2\x82x"), u"\u00e2\u201ax"_s},
+        {"cut-off sequence at the end", QByteArray("x\xc3"), u"x\u00c3"_s},
+        {"encoded surrogate", QByteArray("\xed\xa0\x80"), u"\u00ed\u00a0\u20ac"_s},
+        {"zero byte ends Windows-1252 text too", QByteArray("\xe9t\xe9\0\xc3\xa9", 6), u"\u00e9t\u00e9"_s},
+        // Bytes after a zero byte are not text: they cannot make it Windows-1252.
+        {"broken bytes after a zero byte", QByteArray("\xc3\xa9t\xc3\xa9\0\xff", 7), u"\u00e9t\u00e9"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,21 +183,29 @@ TEST_F(ReadTextFileTest, DecodesTheWholeFileAsUtf8)
 
 TEST_F(ReadTextFileTest, ALargeFileDecodesAsAWhole)
 {
-    // Several read pieces of mixed valid and broken UTF-8: the pieces must join
-    // without losing or adding a character where a sequence is cut.
+    // Several read pieces of valid UTF-8: the pieces must join without losing or
+    // adding a character where a sequence is cut.
     std::mt19937 random(7);
-    const QByteArray pieces[] = {"a", "\xc3\xb1", "\xe2\x82\xac", "\xf0\x9f\x8c\xb5", "\xe2\x82", "\xf0\x9f", "\x80", "\xff", "\r\n"};
+    const QByteArray pieces[] = {"a", "\xc3\xb1", "\xe2\x82\xac", "\xf0\x9f\x8c\xb5", "\r\n"};
     QByteArray bytes;
     while (bytes.size() < 3 * (1 << 20) + 5)
         bytes += pieces[random() % std::size(pieces)];
-    QStringDecoder whole(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString expected = whole(bytes);
-    EXPECT_EQ(ReadTextFile(write(u"large.csv"_s, bytes)), expected);
+    const QString utf8 = QString::fromUtf8(bytes);
+    EXPECT_EQ(ReadTextFile(write(u"large.csv"_s, bytes)), utf8);
+
+    // A broken byte in a later piece sends the whole file, from its first byte, to
+    // Windows-1252; so does a sequence cut off by the end of the file.
+    QByteArray brokenLater = bytes;
+    brokenLater[(1 << 20) + 17] = '\xff';
+    const QByteArray cutAtTheEnd = bytes + "\xe2\x82";
+    for (const QByteArray& broken : {brokenLater, cutAtTheEnd})
+        EXPECT_EQ(ReadTextFile(write(u"broken.csv"_s, broken)), FromAnsi(broken));
 
     // A zero byte in a later piece ends the text there.
     QByteArray withZero = bytes;
     withZero[(1 << 20) + 17] = '\0';
-    EXPECT_EQ(ReadTextFile(write(u"zero.csv"_s, withZero)), whole(withZero.left((1 << 20) + 17)));
+    withZero[(2 << 20) + 3] = '\xff';  // after the end of the text
+    EXPECT_EQ(ReadTextFile(write(u"zero.csv"_s, withZero)), QString::fromUtf8(withZero.left((1 << 20) + 17)));
     EXPECT_TRUE(seams.messages.isEmpty());
 }
 

@@ -1,0 +1,114 @@
+// The real specimen exports on the whole road: each opens through the Open command,
+// every record steps by in Packets and every page in Labels, and a sample of the
+// Packets pages reads back its catalogue number from the barcode's pixels.
+#include "RoadFixture.h"
+
+#include "support/Barcodes.h"
+
+#include "data/DuplicateFilter.h"
+#include "data/Globals.h"
+#include "render/Barcode.h"
+#include "render/Code128.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Labels = 1;
+
+QString RealDataDir()
+{
+    return QStringLiteral(ZL_SOURCE_DIR "/../shared/data/real");
+}
+
+// Every line after the header holds one record: these files have no blank lines and
+// no line breaks inside values.
+qsizetype DataLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype lines = bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1);
+    return lines - 1;
+}
+
+// The caption of records first to last of a Labels page, counted from 1.
+QString PageCounter(qsizetype first, qsizetype last, qsizetype count)
+{
+    QStringList numbers;
+    for (qsizetype n = first; n <= last; ++n)
+        numbers << QString::number(n);
+    return numbers.join(", ") + " of " + QString::number(count);
+}
+
+class RealFiles : public RoadFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RealFiles, OpenStepThroughBothFormatsAndReadTheBarcodesBack)
+{
+    const QString path = RealDataDir() + '/' + GetParam();
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no real data file " << path.toStdString();
+    const qsizetype count = DataLines(path);
+
+    open(path);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(AllRecords.size(), count);
+    ASSERT_EQ(ShownRecords.size(), count);
+    // More than one column came in: the catalogue number is a column of its own.
+    ASSERT_GT(ShownRecords[0].size(), 40);
+
+    // Every record in Packets. Some 25 records apart, the next one that carries a
+    // barcode (a duplicate carries the duplicate text) is read back.
+    int read = 0;
+    qsizetype nextRead = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            next();
+        ASSERT_EQ(state(), (ScreenState{int(i), i + 1 < count, i > 0, true, true,
+                                        QStringLiteral("%1 of %2").arg(i + 1).arg(count)}));
+        if (i < nextRead || IsDuplicateRecord(int(i)))
+            continue;
+        const QString number = ShownRecords[i].value("catalogNumber");
+        const QString encoded = number.isEmpty() ? QStringLiteral("(No Number)") : number;
+        // A barcode wider than the room right of BarcodeLeft runs off the page and
+        // cannot be read back.
+        if (BarcodeLeft + BarcodeModule * EncodeCode128(encoded).Modules() > PageBitmap->Width())
+            continue;
+        const QImage page = PageBitmap->ToImage();
+        const QRect area = QRect(BarcodeLeft - 100, TitleTop - 300, PageBitmap->Width(), 1500) & page.rect();
+        EXPECT_EQ(DecodeBarcodes(page, area), QStringList{encoded}) << "record " << i + 1;
+        ++read;
+        nextRead = i + 25;
+    }
+    EXPECT_GE(read, count / 50);
+
+    // Every page in Labels.
+    chooseFormat(Labels);
+    for (qsizetype first = 0; first < count; first += 4) {
+        if (first > 0)
+            next();
+        const qsizetype last = std::min(first + 4, count);
+        ASSERT_EQ(state(), (ScreenState{int(last), last < count, first > 0, true, true,
+                                        PageCounter(first + 1, last, count)}));
+    }
+    EXPECT_TRUE(exceptionBoxes.isEmpty()) << exceptionBoxes.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SixExports, RealFiles,
+                         ::testing::Values("seinet_pectocarya_occurrences_cc0-ccby.latin1.csv",
+                                           "seinet_pectocarya_occurrences_cc0-ccby.utf8.csv",
+                                           "gbif_0001217-241107131044228_specimens_cc0-ccby.tsv",
+                                           "gbif_0001217-241107131044228_specimens_cc0-ccby.csv",
+                                           "conabio_SNIB-CS008_quercus_occurrence.txt",
+                                           "conabio_SNIB-CS008_quercus_occurrence.csv"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
+
+}  // namespace
