@@ -66,7 +66,9 @@ void TForm1::Open1Click()
     ShownRecords.clear();
     AllRecords.clear();
 
-    DisplayForm->setWindowTitle(OpenDialog1.FileName);
+    // Qt reads "[*]" in a title as its modified-mark placeholder and drops it;
+    // doubled, it stands for itself, so the caption shows the path as it is.
+    DisplayForm->setWindowTitle(QString(OpenDialog1.FileName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     ImportRecords(ReadTextFile(OpenDialog1.FileName));
     BuildShownRecords();
     CurrentIndex = 0;

@@ -85,10 +85,13 @@ void InstallQtSeams()
 {
     SetMessageBoxHandler([](const QString& text) {
         QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok);
+        // File names and field values reach these boxes: never read them as markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     });
     SetExceptionBoxHandler([](const QString& text) {
         QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     });
 }

@@ -100,8 +100,10 @@ void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit,
             nextLine(trimmed);
             continue;
         }
+        // The rest keeps at most RestLimit characters from the blank, as after any
+        // break: a long text then costs a few hundred lines, not one per word.
         const qsizetype word = FirstWordLength(text);
-        const QString rest = TrimText(text.mid(word));
+        const QString rest = word < text.size() ? TrimText(text.mid(word - 1, RestLimit)) : QString();
         if (rest.isEmpty())
             break;  // the word ends the text: it is the last line
         DrawTextRun(text.left(word), x, y, size, bold, false);

@@ -6,6 +6,8 @@
 #include "data/Globals.h"
 #include "data/RadioChoice.h"
 
+#include <QWindow>
+
 #include <functional>
 
 namespace {
@@ -385,6 +387,17 @@ TEST_F(Commands, AFileThatCannotBeReadShowsOneEmptyRecord)
     EXPECT_EQ(state(), (ScreenState{0, false, false, true, true, "1 of 1"}));
     // The empty catalogue number is drawn as such.
     EXPECT_EQ(DrawnNumbers(), QStringList{"(No Number)"});
+}
+
+TEST_F(Commands, TheCaptionShowsThePathAsItStands)
+{
+    // "[*]" is no placeholder here: it is part of the name.
+    for (const QString& name : {QStringLiteral("a[*]b.csv"), QStringLiteral("[*][*]c.csv")}) {
+        const QString path = folder.filePath(name);
+        open(path);
+        ASSERT_NE(preview->windowHandle(), nullptr);
+        EXPECT_EQ(preview->windowHandle()->title(), path);
+    }
 }
 
 TEST_F(Commands, AboutShowsTheVersionABlankLineAndTheAuthor)

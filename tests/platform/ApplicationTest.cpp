@@ -4,7 +4,10 @@
 #include "data/Exception.h"
 #include "data/Seams.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,30 @@ TEST_F(HandlerGuard, LetsATestsProcessExitThrough)
         EXPECT_EQ(exit.code, 3);
     }
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The real boxes show file names and field values: markup in them stays text.
+TEST(RealBoxes, ShowTheirTextAsPlainText)
+{
+    InstallQtSeams();
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        shown = box->text();
+        box->accept();
+    });
+    ShowMessage(QStringLiteral("Unable to open file: /tmp/<b>x.csv"));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("Unable to open file: /tmp/<b>x.csv"));
+    SetMessageBoxHandler(nullptr);
+    SetExceptionBoxHandler(nullptr);
 }
 
 }  // namespace

@@ -153,4 +153,19 @@ TEST_F(TextDrawTest, RestAfterABreakKeepsAThousandCharactersFromTheBlank)
     EXPECT_EQ(runs[1].text, QString(999, u'b')) << "the blank counts among the thousand";
 }
 
+TEST_F(TextDrawTest, AWordPerLineAlsoKeepsAThousandCharactersFromTheBlank)
+{
+    // No word fits the room, so each line holds one word; without the limit a long
+    // text would cost one line (and a full measurement) per word.
+    const QString text = QStringLiteral("ab ").repeated(1000);
+    const auto [x, y] = wrap(text, 40, 50);
+    const QList<DrawOp> runs = TextRuns();
+    // "ab " on the first line, then the 1000 characters from its blank: 333 words.
+    ASSERT_EQ(runs.size(), 1 + 333);
+    EXPECT_EQ(runs.front().text, "ab ");
+    EXPECT_EQ(runs.back().text, "ab");
+    EXPECT_EQ(y, 500 + 333 * Step);
+    EXPECT_EQ(x, 40 + 20);
+}
+
 }  // namespace
