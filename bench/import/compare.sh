@@ -13,14 +13,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 
-bench=${1:-}
-if [[ -z $bench ]]; then
-  build=${ZL_BENCH_BUILD:-$top/build-bench}
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZL_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" --target import_bench >/dev/null
-  bench=$build/bench/import/import_bench
-fi
+source "$top/bench/build-release.sh"
+bench=${1:-$(build_release import_bench)}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

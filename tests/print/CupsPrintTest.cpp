@@ -11,16 +11,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
-#include <QThread>
 #include <QTransform>
-
-#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
@@ -29,59 +22,17 @@ namespace {
 constexpr int PageW = 4320;
 constexpr int PageH = 5580;
 
-QString Setting(const char* name, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-struct JobState {
-    bool found = false;
-    ipp_jstate_t state = IPP_JSTATE_PENDING;
-    QString title;
-};
-
-JobState FindJob(const QString& queue, int id)
-{
-    JobState result;
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    for (int i = 0; i < count; ++i) {
-        if (jobs[i].id == id) {
-            result = {true, jobs[i].state, QString::fromUtf8(jobs[i].title)};
-            break;
-        }
-    }
-    cupsFreeJobs(count, jobs);
-    return result;
-}
-
-bool AnyJobTitled(const QString& queue, const QString& title)
-{
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    bool found = false;
-    for (int i = 0; i < count; ++i)
-        found = found || QString::fromUtf8(jobs[i].title) == title;
-    cupsFreeJobs(count, jobs);
-    return found;
-}
-
 class CupsPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // Only a missing scheduler skips; a scheduler without the queue is a failure.
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-        if (!http)
-            GTEST_SKIP() << "No CUPS scheduler answers at " << cupsServer() << "; scripts/cups.sh starts one.";
-        httpClose(http);
-        ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue))
-            << "CUPS runs but has no queue " << queue.toStdString() << "; run scripts/cups.sh.";
-        ASSERT_TRUE(QDir(outDir).exists()) << outDir.toStdString();
-        printer.Device().setPrinterName(queue);
+        if (!CupsQueue::SchedulerAnswers())
+            GTEST_SKIP() << CupsQueue::NoSchedulerText().toStdString();
+        ASSERT_TRUE(queue.Ready());
+        printer.Device().setPrinterName(queue.name);
         ASSERT_EQ(printer.Device().outputFormat(), QPrinter::NativeFormat);
-        ASSERT_EQ(printer.Device().printerName(), queue);
+        ASSERT_EQ(printer.Device().printerName(), queue.name);
     }
 
     // A title no other job has, so this test finds its own job and file.
@@ -93,44 +44,9 @@ protected:
             .arg(QDateTime::currentMSecsSinceEpoch());
     }
 
-    // Waits for the job to finish and returns the PDF the queue wrote for it.
-    QString WaitForPdf(int id)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        JobState job;
-        while (timer.elapsed() < 120000) {
-            job = FindJob(queue, id);
-            if (job.found && job.state >= IPP_JSTATE_CANCELED)
-                break;
-            QThread::msleep(100);
-        }
-        EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << "job " << id << " did not complete; see /var/log/cups/error_log";
-        // cups-pdf names the file after the title and ends it with the job number; a
-        // file older than this test comes from an earlier scheduler that numbered alike.
-        QStringList files;
-        const QFileInfoList candidates = QDir(outDir).entryInfoList({QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files);
-        for (const QFileInfo& file : candidates)
-            if (file.lastModified() >= started)
-                files << file.fileName();
-        EXPECT_EQ(files.size(), 1) << "no PDF of job " << id << " in " << outDir.toStdString();
-        if (files.isEmpty())
-            return {};
-        written << QDir(outDir).filePath(files.first());
-        return written.last();
-    }
+    void TearDown() override { queue.RemoveWritten(); }
 
-    void TearDown() override
-    {
-        for (const QString& file : written)
-            QFile::remove(file);
-    }
-
-    QStringList written;
-
-    QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    QString queue = Setting("ZL_PDF_QUEUE", QStringLiteral("ZorvanePDF"));
-    QString outDir = Setting("ZL_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/ZorvanePDF"));
+    CupsQueue queue;
     TQtPrinter printer;
 };
 
@@ -176,9 +92,9 @@ TEST_F(CupsPrintTest, TwoPortraitPagesComeOutOfTheQueueAndScan)
     printer.EndDoc();
     ASSERT_GT(printer.LastJobId(), 0);
 
-    const QString pdf = WaitForPdf(printer.LastJobId());
+    const QString pdf = queue.WaitForPdf(printer.LastJobId());
     ASSERT_FALSE(pdf.isEmpty());
-    EXPECT_TRUE(AnyJobTitled(queue, title));  // the queue's history knows jobs by title
+    EXPECT_TRUE(queue.JobTitles().contains(title));  // the queue's history knows jobs by title
     EXPECT_EQ(PdfPageCount(pdf), 2);
     const QList<QImage> pages = RasterisePdf(pdf, 300);
     ASSERT_EQ(pages.size(), 2);
@@ -206,7 +122,7 @@ TEST_F(CupsPrintTest, ALandscapeJobComesOutTurnedOntoThePaper)
     printer.Canvas().StretchDraw(TRect{1, 1, printer.PageWidth() - 1, printer.PageHeight() - 1}, page);
     printer.EndDoc();
 
-    const QString pdf = WaitForPdf(printer.LastJobId());
+    const QString pdf = queue.WaitForPdf(printer.LastJobId());
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(PdfPageCount(pdf), 1);
     const QList<QImage> pages = RasterisePdf(pdf, 300);
@@ -237,10 +153,10 @@ TEST_F(CupsPrintTest, AnAbortedJobNeverReachesTheQueue)
     printer.Device().setDocName(QString());
     printer.BeginDoc();
     printer.EndDoc();
-    const QString pdf = WaitForPdf(printer.LastJobId());
+    const QString pdf = queue.WaitForPdf(printer.LastJobId());
     EXPECT_EQ(PdfPageCount(pdf), 1);
-    EXPECT_FALSE(AnyJobTitled(queue, title));
-    EXPECT_TRUE(QDir(outDir).entryList({title + QLatin1Char('*')}, QDir::Files).isEmpty());
+    EXPECT_FALSE(queue.JobTitles().contains(title));
+    EXPECT_TRUE(QDir(queue.outDir).entryList({title + QLatin1Char('*')}, QDir::Files).isEmpty());
 }
 
 TEST_F(CupsPrintTest, AJobTheSpoolerRefusesIsReportedAndClosed)

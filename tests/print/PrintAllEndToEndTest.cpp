@@ -10,15 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QThread>
-
-#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
@@ -31,24 +24,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
-
-QString Setting(const char* name, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-ipp_jstate_t JobState(const QString& queue, int id)
-{
-    ipp_jstate_t state = IPP_JSTATE_PENDING;
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id == id)
-            state = jobs[i].state;
-    cupsFreeJobs(count, jobs);
-    return state;
-}
 
 // What the label of a shown record must read as: its catalogue number, "(No Number)"
 // for an empty one, nothing for a duplicate (it has the duplicate text instead).
@@ -76,13 +51,9 @@ protected:
     {
         StartUpFixture::SetUp();
         // Only a missing scheduler skips; a scheduler without the queue is a failure.
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-        if (!http)
-            GTEST_SKIP() << "No CUPS scheduler answers at " << cupsServer() << "; scripts/cups.sh starts one.";
-        httpClose(http);
-        ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue))
-            << "CUPS runs but has no queue " << queue.toStdString() << "; run scripts/cups.sh.";
-        ASSERT_TRUE(QDir(outDir).exists()) << outDir.toStdString();
+        if (!CupsQueue::SchedulerAnswers())
+            GTEST_SKIP() << CupsQueue::NoSchedulerText().toStdString();
+        ASSERT_TRUE(queue.Ready());
 
         QFile config(QStringLiteral(ZL_SOURCE_DIR "/examples/ZorvaneLabelConfig.txt"));
         ASSERT_TRUE(config.open(QIODevice::ReadOnly));
@@ -92,7 +63,7 @@ protected:
         // The printer as the print dialog leaves it after choosing the queue.
         printer = dynamic_cast<TQtPrinter*>(Printer());
         ASSERT_NE(printer, nullptr);
-        printer->Device().setPrinterName(queue);
+        printer->Device().setPrinterName(queue.name);
         ASSERT_EQ(printer->Device().outputFormat(), QPrinter::NativeFormat);
         PrinterChosen = false;
         SetPrintDialogHandler([] { return true; });
@@ -108,40 +79,15 @@ protected:
 
     void TearDown() override
     {
-        for (const QString& file : written)
-            QFile::remove(file);
+        queue.RemoveWritten();
         SetPrintDialogHandler(nullptr);
         SetOpenDialogHandler(nullptr);
         PrinterChosen = false;
         StartUpFixture::TearDown();
     }
 
-    // Waits for the job to finish and returns the PDF the queue wrote for it.
-    QString WaitForPdf(int id)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        ipp_jstate_t state = IPP_JSTATE_PENDING;
-        while (timer.elapsed() < 120000 && (state = JobState(queue, id)) < IPP_JSTATE_CANCELED)
-            QThread::msleep(100);
-        EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << id << " did not complete; see /var/log/cups/error_log";
-        // cups-pdf ends the file's name with the job number; a file older than this
-        // test comes from an earlier scheduler that numbered alike.
-        QStringList files;
-        const QFileInfoList candidates = QDir(outDir).entryInfoList({QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files);
-        for (const QFileInfo& file : candidates)
-            if (file.lastModified() >= started)
-                files << file.filePath();
-        EXPECT_EQ(files.size(), 1) << "no PDF of job " << id << " in " << outDir.toStdString();
-        written << files;
-        return files.value(0);
-    }
-
-    QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    QString queue = Setting("ZL_PDF_QUEUE", QStringLiteral("ZorvanePDF"));
-    QString outDir = Setting("ZL_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/ZorvanePDF"));
+    CupsQueue queue;
     TQtPrinter* printer = nullptr;
-    QStringList written;
 };
 
 TEST_F(PrintAllEndToEnd, TheSampleFileComesOutOfTheQueueAndEveryBarcodeScans)
@@ -163,7 +109,7 @@ TEST_F(PrintAllEndToEnd, TheSampleFileComesOutOfTheQueueAndEveryBarcodeScans)
         EXPECT_TRUE(PrinterChosen);
         ASSERT_GT(printer->LastJobId(), 0);
 
-        const QString pdf = WaitForPdf(printer->LastJobId());
+        const QString pdf = queue.WaitForPdf(printer->LastJobId());
         ASSERT_FALSE(pdf.isEmpty());
         EXPECT_EQ(PdfPageCount(pdf), run.pages);
         int decoded = 0;

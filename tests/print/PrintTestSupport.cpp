@@ -1,9 +1,16 @@
 #include "PrintTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <cups/cups.h>
 
 namespace {
 
@@ -26,6 +33,39 @@ QString Run(const QString& program, const QStringList& arguments, bool* ok)
     process.start(program, arguments);
     *ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString Setting(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+struct Job {
+    int id = 0;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    QString title;
+};
+
+// Every job in the queue's history, finished ones included.
+QList<Job> Jobs(const QString& queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QList<Job> result;
+    for (int i = 0; i < count; ++i)
+        result.append({jobs[i].id, jobs[i].state, QString::fromUtf8(jobs[i].title)});
+    cupsFreeJobs(count, jobs);
+    return result;
+}
+
+// A job the scheduler does not list yet counts as pending.
+ipp_jstate_t JobState(const QString& queue, int id)
+{
+    for (const Job& job : Jobs(queue))
+        if (job.id == id)
+            return job.state;
+    return IPP_JSTATE_PENDING;
 }
 
 }  // namespace
@@ -96,4 +136,71 @@ void DrawSymbol(TCanvas& canvas, int x, int y, int module, int height)
         }
     }
     canvas.Brush.Color = clWhite;
+}
+
+CupsQueue::CupsQueue()
+    : name(Setting("ZL_PDF_QUEUE", QStringLiteral("ZorvanePDF")))
+    , outDir(Setting("ZL_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/ZorvanePDF")))
+{
+}
+
+bool CupsQueue::SchedulerAnswers()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
+QString CupsQueue::NoSchedulerText()
+{
+    return QStringLiteral("No CUPS scheduler answers at %1; scripts/cups.sh starts one.")
+        .arg(QString::fromLocal8Bit(cupsServer()));
+}
+
+::testing::AssertionResult CupsQueue::Ready() const
+{
+    if (!QPrinterInfo::availablePrinterNames().contains(name))
+        return ::testing::AssertionFailure()
+               << "CUPS runs but has no queue " << name.toStdString() << "; run scripts/cups.sh.";
+    if (!QDir(outDir).exists())
+        return ::testing::AssertionFailure() << "no output folder " << outDir.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+QStringList CupsQueue::JobTitles() const
+{
+    QStringList titles;
+    for (const Job& job : Jobs(name))
+        titles << job.title;
+    return titles;
+}
+
+QString CupsQueue::WaitForPdf(int jobId)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    while (timer.elapsed() < 120000 && (state = JobState(name, jobId)) < IPP_JSTATE_CANCELED)
+        QThread::msleep(100);
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << jobId << " did not complete; see /var/log/cups/error_log";
+    // cups-pdf names the file after the title and ends it with the job number; a
+    // file older than this test comes from an earlier scheduler that numbered alike.
+    QStringList files;
+    const QFileInfoList candidates =
+        QDir(outDir).entryInfoList({QStringLiteral("*-job_%1.pdf").arg(jobId)}, QDir::Files);
+    for (const QFileInfo& file : candidates)
+        if (file.lastModified() >= started)
+            files << file.filePath();
+    EXPECT_EQ(files.size(), 1) << "no PDF of job " << jobId << " in " << outDir.toStdString();
+    written << files;
+    return files.value(0);
+}
+
+void CupsQueue::RemoveWritten()
+{
+    for (const QString& file : written)
+        QFile::remove(file);
+    written.clear();
 }

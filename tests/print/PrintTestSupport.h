@@ -2,9 +2,13 @@
 
 #include "platform/Graphics.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 // Helpers for checking printed output: poppler's command-line tools read the PDF,
 // and a known Code 128 symbol gives the pages something to scan.
@@ -24,3 +28,31 @@ inline const QString SymbolText = QStringLiteral("12345");
 void DrawSymbol(TCanvas& canvas, int x, int y, int module, int height);
 // The symbol's width with its quiet zones, in modules.
 int SymbolModules();
+
+// The cups-pdf queue that scripts/cups.sh sets up, for printing end to end through a
+// real spooler; ZL_PDF_QUEUE and ZL_PDF_DIR name another queue and its output folder.
+// Make one a test: it keeps the test's start and the files its jobs wrote.
+struct CupsQueue {
+    CupsQueue();
+
+    // Whether a CUPS scheduler answers at all; without one the spooler tests skip.
+    static bool SchedulerAnswers();
+    // Why they skip, naming the scheduler that did not answer.
+    static QString NoSchedulerText();
+
+    // Whether the scheduler has the queue and its output folder exists; a scheduler
+    // without them is a failure, not a reason to skip.
+    ::testing::AssertionResult Ready() const;
+    // The titles of every job in the queue's history.
+    QStringList JobTitles() const;
+    // Waits for the job to finish and returns the PDF the queue wrote for it; empty
+    // (with a test failure) when the job did not complete or wrote no single file.
+    QString WaitForPdf(int jobId);
+    // Deletes every PDF WaitForPdf found.
+    void RemoveWritten();
+
+    QString name;
+    QString outDir;
+    QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    QStringList written;
+};
