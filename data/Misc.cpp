@@ -81,11 +81,15 @@ bool ReadExactly(int fd, char* buffer, qsizetype size)
 }
 
 enum class Decoded { Whole, ReadFailed, NotUtf8 };
+enum class Encoding {
+    Utf8,           // gives up at the first byte that is not part of a valid sequence
+    Utf8Replacing,  // each such byte becomes U+FFFD
+    Windows1252,
+};
 
 // Reads the size bytes from the file's position and decodes those before the first
-// zero byte into out, as UTF-8 or as Windows-1252. The UTF-8 pass gives up at the
-// first byte that is not part of a valid sequence.
-Decoded ReadAndDecode(int fd, qsizetype size, bool asUtf8, QChar*& out)
+// zero byte into out.
+Decoded ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
 {
     // A byte order mark is data like any other character.
     QStringDecoder decode(QStringConverter::Utf8,
@@ -105,7 +109,7 @@ Decoded ReadAndDecode(int fd, qsizetype size, bool asUtf8, QChar*& out)
             available = static_cast<const char*>(zero) - chunk.constData();
             ended = true;
         }
-        if (!asUtf8) {
+        if (encoding == Encoding::Windows1252) {
             // Every byte is one character of the code page.
             const QString piece = FromAnsi(AnsiString::fromRawData(chunk.constData(), available));
             out = std::copy(piece.cbegin(), piece.cend(), out);
@@ -113,7 +117,7 @@ Decoded ReadAndDecode(int fd, qsizetype size, bool asUtf8, QChar*& out)
         }
         const qsizetype complete = ended || done == size ? available : CompleteSequencesEnd(chunk.constData(), available);
         out = decode.appendToBuffer(out, QByteArrayView(chunk.constData(), complete));
-        if (decode.hasError())
+        if (encoding == Encoding::Utf8 && decode.hasError())
             return Decoded::NotUtf8;
         carried = available - complete;
         std::memmove(chunk.data(), chunk.constData() + complete, static_cast<size_t>(carried));
@@ -129,7 +133,10 @@ bool ReadLockedFile(int fd, QString& text)
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    // Only a lock that another process holds refuses the file. Where the file system
+    // cannot lock a file opened for reading (NFS emulates flock with write locks),
+    // the file is read without one rather than not at all.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return false;
     // The size is a signed 32-bit count: 2 GiB or more is refused.
     if (info.st_size < 0 || info.st_size > std::numeric_limits<qint32>::max())
@@ -141,15 +148,18 @@ bool ReadLockedFile(int fd, QString& text)
     // Every byte gives at most one UTF-16 code unit, in either encoding.
     QString decoded(size + 1, Qt::Uninitialized);
     QChar* out = decoded.data();
-    Decoded result = ReadAndDecode(fd, size, true, out);
+    Decoded result = ReadAndDecode(fd, size, Encoding::Utf8, out);
     if (result == Decoded::NotUtf8) {
         // Text that is not UTF-8 as a whole was saved in the ANSI code page (a Latin-1
         // export, say): read it again from the start, still locked, and decode all of
-        // it that way, so no character is replaced.
+        // it that way, so no character is replaced. A file that says it is UTF-8 with
+        // a byte order mark stays UTF-8, its few broken bytes replaced.
+        char head[3] = {};
+        const bool markedUtf8 = ::pread(fd, head, sizeof head, 0) == 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0;
         if (::lseek(fd, 0, SEEK_SET) != 0)
             return false;
         out = decoded.data();
-        result = ReadAndDecode(fd, size, false, out);
+        result = ReadAndDecode(fd, size, markedUtf8 ? Encoding::Utf8Replacing : Encoding::Windows1252, out);
     }
     if (result != Decoded::Whole)
         return false;

@@ -166,7 +166,8 @@ TEST_F(ReadTextFileTest, DecodesUtf8OrElseTheWholeFileAsWindows1252)
         // One broken byte decides for the whole file, valid sequences before it included.
         {"valid sequences before a Latin-1 byte", QByteArray("Pe\xc3\xb1" "a Andr\xe9"), u"Pe\u00c3\u00b1a Andr\u00e9"_s},
         {"Latin-1 byte before valid sequences", QByteArray("\xe9 \xe2\x82\xac"), u"\u00e9 \u00e2\u201a\u00ac"_s},
-        {"byte order mark then a Latin-1 byte", QByteArray("\xef\xbb\xbf\xe9"), u"\u00ef\u00bb\u00bf\u00e9"_s},
+        // A file marked as UTF-8 stays UTF-8: only its broken bytes are replaced.
+        {"byte order mark then a broken byte", QByteArray("\xef\xbb\xbfPe\xc3\xb1" "a \xe9"), u"\ufeffPe\u00f1a \ufffd"_s},
         {"cut-off sequence", QByteArray("\xe2\x82x"), u"\u00e2\u201ax"_s},
         {"cut-off sequence at the end", QByteArray("x\xc3"), u"x\u00c3"_s},
         {"encoded surrogate", QByteArray("\xed\xa0\x80"), u"\u00ed\u00a0\u20ac"_s},
