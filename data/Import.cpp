@@ -111,14 +111,7 @@ QStringView TakeTabSeparatedLine(QStringView& rest)
     const qsizetype end = rest.indexOf(u'\n');
     QStringView line = end < 0 ? rest : rest.first(end);
     rest = end < 0 ? rest.last(0) : rest.sliced(end + 1);
-    const auto trimmed = [](QChar c) { return c.unicode() < 33 && c != u'\t'; };
-    qsizetype begin = 0;
-    qsizetype length = line.size();
-    while (begin < length && trimmed(line[begin]))
-        ++begin;
-    while (length > begin && trimmed(line[length - 1]))
-        --length;
-    return line.sliced(begin, length - begin);
+    return TrimViewKeepingTabs(line);
 }
 
 }  // namespace

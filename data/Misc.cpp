@@ -28,6 +28,23 @@ bool IsTrimmed(QChar c)
     return c.unicode() < 33;
 }
 
+bool IsTrimmedButTab(QChar c)
+{
+    return IsTrimmed(c) && c != u'\t';
+}
+
+template <typename Trimmed>
+QStringView TrimViewWhere(QStringView text, Trimmed trimmed)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmed(text[begin]))
+        ++begin;
+    while (end > begin && trimmed(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 // Closes the file on every path out of ReadTextFile.
 class FileDescriptor {
 public:
@@ -297,13 +314,12 @@ RawField TakeField(QStringView& source, QStringView separator)
 
 QStringView TrimView(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && IsTrimmed(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return TrimViewWhere(text, IsTrimmed);
+}
+
+QStringView TrimViewKeepingTabs(QStringView text)
+{
+    return TrimViewWhere(text, IsTrimmedButTab);
 }
 
 QString TrimText(const QString& text)

@@ -6,9 +6,12 @@
 // Removes every character below code 33 from both ends; nothing else.
 QString TrimText(const QString& text);
 QStringView TrimView(QStringView text);
+// The same, but tabs at the ends stay: in a tab-separated line they separate empty values.
+QStringView TrimViewKeepingTabs(QStringView text);
 
 // Reads a whole file as UTF-8 text or, when its bytes are not valid UTF-8 as a
-// whole, as Windows-1252 text (the ANSI code page). A file that cannot be opened
+// whole and it does not start with a UTF-8 byte order mark, as Windows-1252 text
+// (the ANSI code page). A file that cannot be opened
 // (missing, a folder, unreadable, locked by another process, 2 GiB or more, or cut
 // short) is reported with "Unable to open file: " and the name, and gives empty text.
 QString ReadTextFile(QString fileName);

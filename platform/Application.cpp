@@ -83,17 +83,14 @@ void RunHandler(const std::function<void()>& handler)
 
 void InstallQtSeams()
 {
-    SetMessageBoxHandler([](const QString& text) {
-        QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok);
+    const auto showBox = [](QMessageBox::Icon icon, const QString& text) {
+        QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
         // File names and field values reach these boxes: never read them as markup.
         box.setTextFormat(Qt::PlainText);
         box.exec();
-    });
-    SetExceptionBoxHandler([](const QString& text) {
-        QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    });
+    };
+    SetMessageBoxHandler([showBox](const QString& text) { showBox(QMessageBox::Information, text); });
+    SetExceptionBoxHandler([showBox](const QString& text) { showBox(QMessageBox::Critical, text); });
 }
 
 int ScreenPixelsPerInch()
