@@ -65,6 +65,7 @@ void TForm1::Open1Click()
         return;
     ShownRecords.clear();
     AllRecords.clear();
+    OpenedFile = OpenDialog1.FileName;
 
     // Qt reads "[*]" in a title as its modified-mark placeholder and drops it;
     // doubled, it stands for itself, so the caption shows the path as it is.

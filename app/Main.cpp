@@ -105,7 +105,7 @@ void TForm1::buildLayout()
         {QStringLiteral("All Labels"), QStringLiteral("No Duplicates"), QStringLiteral("Only Duplicates")},
         DuplicateChoice, client);
     DuplicateRadio->setGeometry(25, 271, 112, 82);
-    Label1 = new QLabel(client);
+    Label1 = new TLabel(client);
     Label1->move(100, 390);
     KeepSizedToText(Label1);
 

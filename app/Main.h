@@ -8,7 +8,6 @@
 
 class QAction;
 class QCheckBox;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -47,9 +46,13 @@ public:
     QPushButton* PrintAllButton = nullptr;
     TRadioGroup* FormatRadio = nullptr;
     QPushButton* PreviousButton = nullptr;
-    QLabel* Label1 = nullptr;
+    TLabel* Label1 = nullptr;
     TPrintDialog PrintDialog1;
     TRadioGroup* DuplicateRadio = nullptr;
+
+    // The full name of the file last opened, whose pages are shown; empty before the
+    // first Open. Print jobs are named after it.
+    QString OpenedFile;
 
     // Event handlers. Each runs from the event loop through RunHandler.
     void PrintButtonClick();

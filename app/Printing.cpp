@@ -4,12 +4,12 @@
 #include "data/Globals.h"
 #include "data/Messages.h"
 #include "data/Seams.h"
+#include "platform/Application.h"
 #include "platform/Graphics.h"
 #include "render/PageView.h"
 #include "render/Pages.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -34,6 +34,13 @@ void SetOrientationFor(TPrinter& printer, int format)
     printer.SetOrientation(format == Labels ? poLandscape : poPortrait);
 }
 
+// The name the spooler lists a job under: the open file's, or the program's own
+// before any file was opened.
+QString JobTitle(const QString& openedFile)
+{
+    return openedFile.isEmpty() ? ApplicationTitle() : QFileInfo(openedFile).fileName();
+}
+
 // Drops the job a failure left open, so that nothing half-printed is sent and the
 // next print command does not find the printer busy. The failure being handled is
 // what gets reported, not a second one from the abort.
@@ -44,14 +51,6 @@ void AbortOpenJob(TPrinter& printer) noexcept
             printer.Abort();
     } catch (...) {
     }
-}
-
-// Lets the windows repaint the page just built, so the preview and the counter
-// follow the job page by page. Input waits until the job is done: a click now
-// could move CurrentIndex under the job or start a second one.
-void RepaintWindows()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
@@ -69,16 +68,25 @@ void TForm1::PrintButtonClick()
         return;
     TPrinter& printer = *Printer();
     SetOrientationFor(printer, FormatRadio->ItemIndex());
+    printer.SetTitle(JobTitle(OpenedFile));
     const TRect target{0, 0, printer.PageWidth(), printer.PageHeight()};
-    try {
-        // The page as last built, not redrawn.
-        printer.BeginDoc();
-        printer.Canvas().StretchDraw(target, *PageBitmap);
-        printer.EndDoc();
-    } catch (...) {
-        AbortOpenJob(printer);
-        ShowMessage(Msg::ErrorPrinting);
+    bool failed = false;
+    {
+        // A second click while the job is sent must not print the page again.
+        UserInputBlock inputBlock;
+        try {
+            // The page as last built, not redrawn.
+            printer.BeginDoc();
+            printer.Canvas().StretchDraw(target, *PageBitmap);
+            printer.EndDoc();
+        } catch (...) {
+            AbortOpenJob(printer);
+            failed = true;
+        }
     }
+    // Shown once input is back, so that the box can be answered.
+    if (failed)
+        ShowMessage(Msg::ErrorPrinting);
 }
 
 void TForm1::PrintAllButtonClick()
@@ -91,8 +99,15 @@ void TForm1::PrintAllButtonClick()
     TPrinter& printer = *Printer();
     const int format = FormatRadio->ItemIndex();
     SetOrientationFor(printer, format);
+    printer.SetTitle(JobTitle(OpenedFile));
     // One pixel in from every edge of the printable area.
     const TRect target{1, 1, printer.PageWidth() - 1, printer.PageHeight() - 1};
+
+    // The windows repaint each page as it is built, so the preview and the counter
+    // follow the job; clicks and keys meanwhile are dropped: one could move
+    // CurrentIndex under the job or start a second one, and held back they would
+    // act once it ends.
+    UserInputBlock inputBlock;
 
     // A failure inside the job drops the job and goes on to the exception box. The
     // screen stays at the page that was being printed.
@@ -103,7 +118,7 @@ void TForm1::PrintAllButtonClick()
             while (CurrentIndex < ShownRecords.size()) {
                 ShowLabelsPage();  // advances CurrentIndex past the page
                 printer.Canvas().StretchDraw(target, *PageBitmap);
-                RepaintWindows();
+                inputBlock.ProcessEvents();
                 if (CurrentIndex < ShownRecords.size())
                     printer.NewPage();
             }
@@ -111,7 +126,7 @@ void TForm1::PrintAllButtonClick()
             while (CurrentIndex < ShownRecords.size()) {
                 ShowPacketPage();
                 printer.Canvas().StretchDraw(target, *PageBitmap);
-                RepaintWindows();
+                inputBlock.ProcessEvents();
                 if (CurrentIndex < ShownRecords.size() - 1)
                     printer.NewPage();
                 ++CurrentIndex;

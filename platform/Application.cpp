@@ -5,8 +5,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -79,6 +83,59 @@ void RunHandler(const std::function<void()>& handler)
     } catch (...) {
         ShowException(nullptr);
     }
+}
+
+class UserInputBlock::Filter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A modal box shown meanwhile has its own loop and must be answerable.
+        if (QGuiApplication::modalWindow())
+            return false;
+        // Mouse, keyboard, wheel, touch and tablet events, from the window system
+        // or posted, and the shortcuts keys would trigger (a menu's Alt+letter).
+        if (event->isInputEvent() || event->type() == QEvent::Shortcut)
+            return true;
+        // The user closing a window: held, not lost.
+        if (event->type() == QEvent::Close && event->spontaneous() && watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            if (!closeAsked.contains(window))
+                closeAsked << window;
+            return true;
+        }
+        return false;
+    }
+
+    QList<QPointer<QWindow>> closeAsked;
+};
+
+UserInputBlock::UserInputBlock() : filter_(std::make_unique<Filter>())
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(filter_.get());
+}
+
+UserInputBlock::~UserInputBlock()
+{
+    // Input that came in since the last repaint still waits: it goes now rather than
+    // reaching the windows after the block.
+    try {
+        ProcessEvents();
+    } catch (...) {
+    }
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(filter_.get());
+    for (const QPointer<QWindow>& window : std::as_const(filter_->closeAsked)) {
+        if (window)
+            window->close();
+    }
+}
+
+void UserInputBlock::ProcessEvents()
+{
+    // All events, user input included: input held back by the event loop would only
+    // be handled after the block, which is what it is here to prevent.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void InstallQtSeams()

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 // The application title: the program file's name up to its first full stop, every
 // character after the first in lower case ("Zorvanelabeler").
@@ -25,6 +26,25 @@ void SetExceptionBoxHandler(std::function<void(const QString&)> handler);
 // Runs one event handler. Whatever escapes it is shown with ShowException and goes
 // no further: exceptions never cross Qt's event loop.
 void RunHandler(const std::function<void()>& handler);
+
+// While one lives, mouse and keyboard input is dropped as it arrives: a click during a
+// print job must neither act on the job nor be handled once it ends. Repaints and
+// other window events go on. A window the user closes meanwhile closes when the block
+// ends, so the job is finished first.
+class UserInputBlock {
+public:
+    UserInputBlock();
+    ~UserInputBlock();
+    UserInputBlock(const UserInputBlock&) = delete;
+    UserInputBlock& operator=(const UserInputBlock&) = delete;
+
+    // Handles what is waiting now: the windows repaint, input goes.
+    void ProcessEvents();
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+};
 
 // Installs the real Qt message box, exception box and dialogs behind the seams.
 void InstallQtSeams();

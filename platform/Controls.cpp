@@ -4,7 +4,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -143,6 +143,37 @@ void TImage::paintEvent(QPaintEvent*)
 
 namespace {
 
+// Room kept between a label and its parent's right edge.
+constexpr int LabelRightMargin = 8;
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setWordWrap(true);
+}
+
+QSize TLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const int extraWidth = margins.left() + margins.right() + 2 * margin();
+    const int extraHeight = margins.top() + margins.bottom() + 2 * margin();
+    const int unbounded = QWIDGETSIZE_MAX / 2;
+    int room = unbounded;
+    if (const QWidget* parent = parentWidget())
+        room = std::max(parent->contentsRect().right() + 1 - x() - LabelRightMargin - extraWidth, 1);
+    // One line where it fits; else lines broken at blanks, as the label draws them.
+    // A word longer than the room keeps its own width.
+    const QFontMetrics metrics = fontMetrics();
+    QRect text = metrics.boundingRect(QRect(0, 0, unbounded, unbounded), Qt::AlignLeft | Qt::AlignTop, this->text());
+    if (text.width() > room)
+        text = metrics.boundingRect(QRect(0, 0, room, unbounded), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                    this->text());
+    return {text.width() + extraWidth, text.height() + extraHeight};
+}
+
+namespace {
+
 // Resizes a label to its text whenever its parent is asked to lay out again,
 // which a shown label's text change does.
 class SizeToText : public QObject {
@@ -151,7 +182,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest && watched == label_->parentWidget())
+        const bool relayout = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize;
+        if (relayout && watched == label_->parentWidget())
             label_->adjustSize();
         return false;
     }

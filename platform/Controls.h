@@ -5,13 +5,13 @@
 #include "data/RadioChoice.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
 class QButtonGroup;
-class QLabel;
 
 // A radio group showing a RadioChoice: items in one column, top to bottom. A user's
 // click on an item that is not selected, or a write of ItemIndex from code that
@@ -65,9 +65,18 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A label that sizes itself to its text inside its parent: a text that would run
+// past the parent's right edge wraps at its blanks, so that all of it shows.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+};
+
 // Keeps a label sized to its text: at once, and again whenever its text changes
-// while it is shown (a caption set with setText alone is resized before the next
-// paint; setText followed by adjustSize is exact at once).
+// while it is shown or its parent is resized (a caption set with setText alone is
+// resized before the next paint; setText followed by adjustSize is exact at once).
 void KeepSizedToText(QLabel* label);
 
 // Window geometry as the page builders use it: the outer (frame) left edge and width.

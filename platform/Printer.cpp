@@ -66,6 +66,21 @@ void GiveDefaultPermissions(const QString& name)
     ::chmod(QFile::encodeName(name).constData(), 0666 & ~mask);
 }
 
+// Why CUPS refused the job just sent to queue. For a queue it cannot find, the
+// library reports the error of a local file ("No such file or directory"); the
+// scheduler's own answer about the queue says what is wrong.
+QString RefusalReason(const QString& queue)
+{
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toLocal8Bit().constData(), nullptr);
+    if (destination) {
+        cupsFreeDests(1, destination);
+        return reason;
+    }
+    const QString answer = QString::fromUtf8(cupsLastErrorString());
+    return answer.isEmpty() ? reason : answer;
+}
+
 }  // namespace
 
 struct TQtPrinter::Impl {
@@ -165,6 +180,11 @@ int TQtPrinter::PageHeight() const
     return d->PrintableArea().height();
 }
 
+void TQtPrinter::SetTitle(const QString& title)
+{
+    d->printer.setDocName(title);
+}
+
 void TQtPrinter::BeginDoc()
 {
     if (d->printing)
@@ -230,7 +250,7 @@ void TQtPrinter::EndDoc()
             d->lastJobId = d->SendToQueue(job);
             QFile::remove(job);
             if (d->lastJobId == 0)
-                throw Exception(Msg::UnableToSendPrintJob(d->queue, QString::fromUtf8(cupsLastErrorString())));
+                throw Exception(Msg::UnableToSendPrintJob(d->queue, RefusalReason(d->queue)));
             done = true;
         }
     }
@@ -301,8 +321,36 @@ bool TPrintDialog::Execute()
     auto* printer = dynamic_cast<TQtPrinter*>(Printer());
     if (!printer || printer->Printing())
         return false;
-    QPrintDialog dialog(&printer->Device(), QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    const auto dialog = MakePrintDialog(printer->Device(), QApplication::activeWindow());
+    return dialog->exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Qt's dialog on CUPS shows its page range group whatever the options say, each time
+// it is shown: it is hidden again here.
+class PrintDialogWithoutPages : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        if (auto* pages = findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+            pages->hide();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent)
+{
+    auto dialog = std::make_unique<PrintDialogWithoutPages>(&printer, parent);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                       | QAbstractPrintDialog::PrintCollateCopies);
+    return std::unique_ptr<QPrintDialog>(std::move(dialog));
 }
 
 void SetPrintDialogHandler(std::function<bool()> handler)

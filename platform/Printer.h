@@ -20,6 +20,9 @@ public:
     virtual int PageWidth() const = 0;
     virtual int PageHeight() const = 0;
 
+    // The name the spooler lists the next job under.
+    virtual void SetTitle(const QString& title) = 0;
+
     virtual void BeginDoc() = 0;  // opens a job and starts its first page
     virtual void NewPage() = 0;   // ends the current page and starts the next
     virtual void EndDoc() = 0;    // ends the last page and sends the job
@@ -30,7 +33,9 @@ public:
     virtual TCanvas& Canvas() = 0;
 };
 
+class QPrintDialog;
 class QPrinter;
+class QWidget;
 
 // The real printer object, on Qt's QPrinter at high resolution. A job is written to a
 // temporary file first. EndDoc then moves it into place as the chosen PDF file or
@@ -45,6 +50,7 @@ public:
     TPrinterOrientation Orientation() const override;
     int PageWidth() const override;
     int PageHeight() const override;
+    void SetTitle(const QString& title) override;
     void BeginDoc() override;
     void NewPage() override;
     void EndDoc() override;
@@ -75,3 +81,8 @@ public:
 };
 // Replaces the real dialog (tests). An empty handler restores the real one.
 void SetPrintDialogHandler(std::function<bool()> handler);
+
+// The dialog Execute shows, for printer: it offers the printer, its settings, copies
+// and printing to a file, but no choice of pages, as every command prints all of its
+// pages.
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 
 namespace {
 
@@ -69,6 +70,59 @@ TEST_F(Windows, ClosingThePreviewHidesItAndPutsTheMainWindowBackAtItsLeftEdge)
     EXPECT_FALSE(preview.isVisible());
     EXPECT_EQ(FormLeft(&form), SavedMainLeft);
     EXPECT_TRUE(exceptionBoxes.isEmpty());
+}
+
+// Whether all of the label's text shows: wrapped at its width, it fits in the label,
+// and the label lies inside the window's client area.
+::testing::AssertionResult ShowsWhole(const QLabel& label)
+{
+    const QRect inside = label.contentsRect();
+    const QRect text = label.fontMetrics().boundingRect(QRect(0, 0, inside.width(), 10000),
+                                                        Qt::AlignLeft | Qt::TextWordWrap, label.text());
+    const QRect client(QPoint(0, 0), label.parentWidget()->size());
+    if (text.width() > inside.width() || text.height() > inside.height() || label.heightForWidth(label.width()) > label.height())
+        return ::testing::AssertionFailure() << "text of " << text.width() << " x " << text.height() << " in "
+                                             << inside.width() << " x " << inside.height();
+    if (!client.contains(label.geometry()))
+        return ::testing::AssertionFailure() << "label reaches " << label.geometry().right() << ", "
+                                             << label.geometry().bottom();
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Windows, TheRecordCounterShowsWholeInsideTheMainWindow)
+{
+    startWithFullConfig();
+    TForm1& form = *Form1;
+    form.show();
+    QApplication::processEvents();
+    QLabel& counter = *form.Label1;
+
+    // A Labels page far into a large file, as the page builder writes its counter.
+    form.FormatRadio->SetItemIndex(1);
+    RecordMap record;
+    record["catalogNumber"] = "KVB000123";
+    for (int i = 0; i < 100000; ++i)
+        ShownRecords.push_back(record);
+    CurrentIndex = 24268;
+    ShowLabelsPage();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.text(), "24269, 24270, 24271, 24272 of 100000");
+    EXPECT_TRUE(ShowsWhole(counter));
+    EXPECT_GT(counter.height(), counter.fontMetrics().height());  // on more than one line
+
+    // Short counters stay on one line; the window keeps its size and the counter its place.
+    for (const char* text : {"1 of 3", "1, 2, 3, 4 of 37", "999997, 999998, 999999, 1000000 of 1000000"}) {
+        SCOPED_TRACE(text);
+        counter.setText(text);
+        QApplication::processEvents();
+        EXPECT_EQ(counter.text(), text);
+        EXPECT_TRUE(ShowsWhole(counter));
+    }
+    counter.setText("1 of 3");
+    QApplication::processEvents();
+    EXPECT_LE(counter.height(), counter.fontMetrics().height() + 1);
+    EXPECT_EQ(counter.pos(), QPoint(100, 390));
+    EXPECT_EQ(form.centralWidget()->size(), QSize(258, 427));
 }
 
 TEST_F(Windows, AFailureEscapingACommandIsShownAndTheProgramGoesOn)

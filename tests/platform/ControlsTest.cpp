@@ -8,13 +8,22 @@
 #include "data/Exception.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -202,6 +211,55 @@ TEST(FormGeometry, WritingLeftMovesTheWindowAndKeepsItsTop)
     EXPECT_EQ(FormLeft(&window), 776 - FormWidth(&window));
     EXPECT_EQ(window.frameGeometry().y(), top);
     EXPECT_EQ(window.size(), QSize(258, 427));
+}
+
+// The names the dialog lists in its current folder, once it has read the folder.
+QStringList ListedNames(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!view)
+        return {};
+    QStringList names;
+    QElapsedTimer waited;
+    waited.start();
+    while (names.size() < 2 && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        names.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            names << view->model()->index(row, 0, root).data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+TEST(OpenDialog, ListsOnlyCsvFilesAtFirstAndOpensAnyTypedName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.csv", "b.CSV", "notes.txt", "occurrence.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TOpenDialog open;
+    open.InitialDir = folder.path();
+    open.FileName = "*.csv";
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(open);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"*.csv"});
+    dialog->show();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "*.csv");
+    EXPECT_EQ(ListedNames(*dialog), (QStringList{"a.csv", "b.CSV"}));
+
+    // Another file, typed in, opens.
+    name->setText("occurrence.txt");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Open)->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{QDir(folder.path()).absoluteFilePath("occurrence.txt")});
 }
 
 TEST(OpenDialog, ReportsTheChosenFileByItsFullPath)

@@ -17,6 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 constexpr int PageW = 4320;
@@ -159,36 +167,73 @@ TEST_F(CupsPrintTest, AnAbortedJobNeverReachesTheQueue)
     EXPECT_TRUE(QDir(queue.outDir).entryList({title + QLatin1Char('*')}, QDir::Files).isEmpty());
 }
 
-TEST_F(CupsPrintTest, AJobTheSpoolerRefusesIsReportedAndClosed)
-{
-    // A second queue of the same kind that takes no jobs.
-    const QString refusing = QStringLiteral("ZorvaneRefusing%1").arg(QCoreApplication::applicationPid());
-    auto run = [](const QString& program, const QStringList& arguments) {
+// A second queue of the same kind, named after this process and what it is for, and
+// gone again at the end of the test. Adding one needs the rights of a CUPS administrator.
+struct ExtraQueue {
+    explicit ExtraQueue(const char* what)
+        : name(QStringLiteral("Zorvane%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()))
+    {
+    }
+    ~ExtraQueue() { Remove(); }
+
+    static bool Run(const QString& program, const QStringList& arguments)
+    {
         QProcess process;
         process.start(program, arguments);
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
             && process.exitCode() == 0;
-    };
-    if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), refusing, QStringLiteral("-E"), QStringLiteral("-v"),
-                                         QStringLiteral("cups-pdf:/") + refusing, QStringLiteral("-P"),
-                                         QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")}))
-        GTEST_SKIP() << "Adding a CUPS queue needs the rights of a CUPS administrator.";
-    struct RemoveQueue {
-        QString name;
-        ~RemoveQueue() { QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
-    } removeQueue{refusing};
-    ASSERT_TRUE(run(QStringLiteral("cupsreject"), {refusing}));
+    }
+    bool Add() const
+    {
+        return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QStringLiteral("cups-pdf:/") + name, QStringLiteral("-P"),
+                                               QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
+    }
+    bool Remove() const { return Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
 
-    printer.Device().setPrinterName(refusing);
-    ASSERT_EQ(printer.Device().printerName(), refusing);
+    QString name;
+};
+
+// The message of the Exception EndDoc throws for an empty job; empty when it throws none.
+QString EndDocMessage(TQtPrinter& printer)
+{
     printer.BeginDoc();
-    QString message;
     try {
         printer.EndDoc();
     } catch (const Exception& e) {
-        message = e.Message;
+        return e.Message;
     }
-    EXPECT_TRUE(message.startsWith(Msg::UnableToSendPrintJob(refusing, QString()))) << message.toStdString();
+    return {};
+}
+
+TEST_F(CupsPrintTest, AJobTheSpoolerRefusesIsReportedAndClosed)
+{
+    const ExtraQueue refusing("Refusing");
+    if (!refusing.Add())
+        GTEST_SKIP() << "Adding a CUPS queue needs the rights of a CUPS administrator.";
+    ASSERT_TRUE(ExtraQueue::Run(QStringLiteral("cupsreject"), {refusing.name}));
+
+    printer.Device().setPrinterName(refusing.name);
+    ASSERT_EQ(printer.Device().printerName(), refusing.name);
+    const QString message = EndDocMessage(printer);
+    EXPECT_TRUE(message.startsWith(Msg::UnableToSendPrintJob(refusing.name, QString()))) << message.toStdString();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.LastJobId(), 0);
+}
+
+TEST_F(CupsPrintTest, AJobForADeletedQueueGivesTheSpoolersReason)
+{
+    const ExtraQueue deleted("Deleted");
+    if (!deleted.Add())
+        GTEST_SKIP() << "Adding a CUPS queue needs the rights of a CUPS administrator.";
+    // Chosen in the dialog while it was there, deleted before the job.
+    printer.Device().setPrinterName(deleted.name);
+    ASSERT_EQ(printer.Device().printerName(), deleted.name);
+    ASSERT_TRUE(deleted.Remove());
+
+    // The scheduler's reason, not the C library's "No such file or directory".
+    EXPECT_EQ(EndDocMessage(printer),
+              Msg::UnableToSendPrintJob(deleted.name, QStringLiteral("The printer or class does not exist.")));
     EXPECT_FALSE(printer.Printing());
     EXPECT_EQ(printer.LastJobId(), 0);
 }

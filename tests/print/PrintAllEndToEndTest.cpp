@@ -111,6 +111,8 @@ TEST_F(PrintAllEndToEnd, TheSampleFileComesOutOfTheQueueAndEveryBarcodeScans)
 
         const QString pdf = queue.WaitForPdf(printer->LastJobId());
         ASSERT_FALSE(pdf.isEmpty());
+        // The spooler lists the job, and the queue names its PDF, after the open file.
+        EXPECT_EQ(queue.JobTitle(printer->LastJobId()), "specimens.csv");
         EXPECT_EQ(PdfPageCount(pdf), run.pages);
         int decoded = 0;
         QStringList cutOff;

@@ -4,19 +4,26 @@
 
 #include "data/Exception.h"
 #include "data/Messages.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/Printer.h"
 #include "render/PageView.h"
 #include "render/Pages.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcutEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 // Failures show texts as texts.
@@ -51,6 +58,11 @@ public:
     QStringList counters;
     QString failOn;       // the call that fails, e.g. "NewPage"
     int failOnCall = 1;   // ... on its n-th time
+    QString title;        // as set for the last job
+    // Runs inside each page drawing and each EndDoc, as the job goes on.
+    std::function<void(const QString& call)> during;
+
+    void SetTitle(const QString& t) override { title = t; }
 
     void SetOrientation(TPrinterOrientation o) override
     {
@@ -79,6 +91,8 @@ public:
     void EndDoc() override
     {
         log << "EndDoc";
+        if (during)
+            during("EndDoc");
         fail("EndDoc");  // the job stays open
         printing = false;
     }
@@ -106,6 +120,8 @@ private:
                 CollectNumbers(*op.picture, numbers);
             owner_.pages << numbers;
             owner_.counters << (View.Label1 ? View.Label1->text() : QString());
+            if (owner_.during)
+                owner_.during("StretchDraw");
         }
         QSize SurfaceSize() const override { return {owner_.PageWidth(), owner_.PageHeight()}; }
 
@@ -136,6 +152,24 @@ QString SpecimenFile(int records)
     for (int i = 1; i <= records; ++i)
         text += QStringLiteral("KVB%1,Quercus rugosa,Marrow Ford\r\n").arg(i, 4, 10, QLatin1Char('0'));
     return text;
+}
+
+// A click and a key press as the window system would deliver them to a control,
+// queued behind whatever is running now.
+void PostClick(QWidget* control)
+{
+    const QPointF at = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(at);
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+}
+
+void PostSpaceKey(QWidget* control)
+{
+    QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
 }
 
 QStringList Numbers(int first, int last)
@@ -330,6 +364,109 @@ TEST_F(PrintCommands, PrintAllSendsEveryPageInOneJob)
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(exceptionBoxes.isEmpty());
+}
+
+TEST_F(PrintCommands, InputDuringAPrintJobIsDroppedNotReplayed)
+{
+    PrinterChosen = true;
+    showRecords(3, 0);
+    Form1->show();
+    // Posted input reaches the buttons while no job runs.
+    PostClick(Form1->NextButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form1->Label1->text(), "2 of 3");
+    PostSpaceKey(Form1->PreviousButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form1->Label1->text(), "1 of 3");
+
+    // A second Print All and Next, by mouse and key, while the first page prints, and
+    // more of them after the last page, which no repaint of the job handles.
+    printer->during = [this](const QString& call) {
+        if (call == "EndDoc" || printer->pages.size() == 1) {
+            PostClick(Form1->PrintAllButton);
+            PostClick(Form1->NextButton);
+            PostSpaceKey(Form1->NextButton);
+            // The About menu's Alt+A.
+            QCoreApplication::postEvent(Form1->About1, new QShortcutEvent(QKeySequence(Qt::ALT | Qt::Key_A), 0));
+        }
+    };
+    Form1->PrintAllButton->click();
+    printer->during = nullptr;
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    // One job of three pages, each drawn in turn, and the screen as Print All leaves it.
+    EXPECT_EQ(printer->log, Job(false, TRect{1, 1, 4799, 6599}, 3));
+    EXPECT_EQ(printer->pages, (QList<QStringList>{Numbers(1, 1), Numbers(2, 2), Numbers(3, 3)}));
+    EXPECT_EQ(printer->counters, (QStringList{"1 of 3", "2 of 3", "3 of 3"}));
+    EXPECT_EQ(CurrentIndex, 0);
+    EXPECT_EQ(Form1->Label1->text(), "1 of 3");
+    EXPECT_FALSE(Form1->PreviousButton->isEnabled());
+    EXPECT_TRUE(Form1->NextButton->isEnabled());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(exceptionBoxes.isEmpty());
+
+    // Input works again after the job.
+    PostClick(Form1->NextButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->Label1->text(), "2 of 3");
+
+    // Print Current: a second click while its page is sent prints nothing more.
+    printer->log.clear();
+    printer->pages.clear();
+    printer->during = [this](const QString&) {
+        PostClick(Form1->PrintButton);
+        PostClick(Form1->NextButton);
+    };
+    Form1->PrintButton->click();
+    printer->during = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printer->log, Job(false, TRect{0, 0, 4800, 6600}, 1));
+    EXPECT_EQ(printer->pages, QList<QStringList>{Numbers(2, 2)});
+    EXPECT_EQ(Form1->Label1->text(), "2 of 3");
+}
+
+TEST_F(PrintCommands, ClosingTheMainWindowDuringPrintAllClosesItOnceTheJobIsSent)
+{
+    PrinterChosen = true;
+    showRecords(3, 0);
+    Form1->show();
+    QCoreApplication::processEvents();
+    bool shownAfterClose = false;
+    printer->during = [&](const QString& call) {
+        if (call == "StretchDraw" && printer->pages.size() == 2) {
+            Form1->windowHandle()->close();  // as the window's close box does
+            QCoreApplication::processEvents();
+            shownAfterClose = Form1->isVisible();
+        }
+    };
+    Form1->PrintAllButton->click();
+    printer->during = nullptr;
+    EXPECT_TRUE(shownAfterClose);
+    EXPECT_EQ(printer->log, Job(false, TRect{1, 1, 4799, 6599}, 3));
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(exceptionBoxes.isEmpty());
+}
+
+TEST_F(PrintCommands, JobsAreNamedAfterTheOpenFile)
+{
+    PrinterChosen = true;
+    // Before any file: the program's own name.
+    Form1->PrintButtonClick();
+    EXPECT_EQ(printer->title, ApplicationTitle());
+
+    showRecords(3, 1);
+    Form1->PrintAllButton->click();
+    EXPECT_EQ(printer->title, "specimens.csv");
+
+    // A cancelled Open leaves the file's pages on screen, and its name on the job.
+    SetOpenDialogHandler([](TOpenDialog&) { return false; });
+    Form1->Open1Click();
+    SetOpenDialogHandler(nullptr);
+    printer->title.clear();
+    Form1->PrintButton->click();
+    EXPECT_EQ(printer->title, "specimens.csv");
+    EXPECT_EQ(printer->pages.size(), 3);
 }
 
 TEST_F(PrintCommands, PrintAllWithNoRecordShownOpensNoJob)

@@ -177,6 +177,14 @@ QStringList CupsQueue::JobTitles() const
     return titles;
 }
 
+QString CupsQueue::JobTitle(int jobId) const
+{
+    for (const Job& job : Jobs(name))
+        if (job.id == jobId)
+            return job.title;
+    return {};
+}
+
 QString CupsQueue::WaitForPdf(int jobId)
 {
     QElapsedTimer timer;

@@ -45,6 +45,8 @@ struct CupsQueue {
     ::testing::AssertionResult Ready() const;
     // The titles of every job in the queue's history.
     QStringList JobTitles() const;
+    // The title of one job of that history; empty when the queue does not list it.
+    QString JobTitle(int jobId) const;
     // Waits for the job to finish and returns the PDF the queue wrote for it; empty
     // (with a test failure) when the job did not complete or wrote no single file.
     QString WaitForPdf(int jobId);

@@ -7,11 +7,14 @@
 #include "data/Messages.h"
 #include "platform/Printer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,7 @@ public:
     TPrinterOrientation Orientation() const override { return poPortrait; }
     int PageWidth() const override { return 1; }
     int PageHeight() const override { return 1; }
+    void SetTitle(const QString&) override {}
     void BeginDoc() override {}
     void NewPage() override {}
     void EndDoc() override {}
@@ -265,6 +269,39 @@ TEST(PrinterObject, ReplacingItKeepsTheRealOnesSettings)
     SetPrinter(nullptr);
     EXPECT_EQ(Printer(), real);
     EXPECT_EQ(real->Device().docName(), QStringLiteral("chosen"));
+}
+
+TEST(PrintDialog, OffersNoChoiceOfPages)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QPrintDialog> dialog = MakePrintDialog(printer);
+    dialog->show();
+    // Its options pane, where Qt puts the choice of pages, opened as its button does.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().contains(QStringLiteral("Options")))
+            button->click();
+    }
+    QApplication::processEvents();
+    const auto shown = [&](const char* name) {
+        const auto* control = dialog->findChild<QWidget*>(QLatin1String(name));
+        return control && control->isVisibleTo(dialog.get());
+    };
+    ASSERT_TRUE(shown("printers"));
+    ASSERT_TRUE(shown("copies"));
+    for (const char* pageChoice : {"gbPrintRange", "printAll", "printRange", "from", "to", "pagesRadioButton",
+                                   "pagesLineEdit", "printCurrentPage", "printSelection", "pageSetCombo"}) {
+        SCOPED_TRACE(pageChoice);
+        EXPECT_FALSE(shown(pageChoice));
+    }
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_EQ(dialog->printRange(), QAbstractPrintDialog::AllPages);
+
+    // Shown again, it still offers none.
+    dialog->hide();
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(shown("gbPrintRange"));
+    dialog->hide();
 }
 
 }  // namespace
