@@ -4,67 +4,63 @@
 
 #include <QHash>
 
-#include <pcre2.h>
-
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
 
-struct CodeFree {
-    void operator()(pcre2_code_16* code) const { pcre2_code_free_16(code); }
-};
-struct MatchDataFree {
-    void operator()(pcre2_match_data_16* data) const { pcre2_match_data_free_16(data); }
-};
-
-// Compiled once: the pattern is fixed and valid, so record data cannot make it fail.
-const pcre2_code_16* CoordinatePattern()
-{
-    static const std::unique_ptr<pcre2_code_16, CodeFree> code = [] {
-        static const char16_t pattern[] = u".[0-9]{5,}";
-        pcre2_compile_context_16* context = pcre2_compile_context_create_16(nullptr);
-        // "." then matches no line-ending character of any convention.
-        pcre2_set_newline_16(context, PCRE2_NEWLINE_ANY);
-        int error = 0;
-        PCRE2_SIZE errorOffset = 0;
-        // A lone surrogate in the text then simply matches nothing, instead of
-        // failing the whole search.
-        pcre2_code_16* compiled = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(pattern), PCRE2_ZERO_TERMINATED,
-                                                   PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &errorOffset, context);
-        pcre2_compile_context_free_16(context);
-        return std::unique_ptr<pcre2_code_16, CodeFree>(compiled);
-    }();
-    return code.get();
-}
-
-// Where a match stands in the text.
-struct MatchSpan {
-    qsizetype start = 0;
-    qsizetype length = 0;
-};
-
-// Every match left to right, each search resuming where the last match ended.
-std::vector<MatchSpan> CoordinateMatches(const QString& text)
-{
-    std::vector<MatchSpan> matches;
-    const pcre2_code_16* code = CoordinatePattern();
-    if (code == nullptr)
-        return matches;
-    const std::unique_ptr<pcre2_match_data_16, MatchDataFree> data(pcre2_match_data_create_from_pattern_16(code, nullptr));
-    const auto subject = reinterpret_cast<PCRE2_SPTR16>(text.utf16());
-    const auto length = PCRE2_SIZE(text.size());
-    PCRE2_SIZE start = 0;
-    while (start <= length && pcre2_match_16(code, subject, length, start, 0, data.get(), nullptr) > 0) {
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data.get());
-        matches.push_back({qsizetype(ovector[0]), qsizetype(ovector[1] - ovector[0])});
-        start = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
-    }
-    return matches;
-}
-
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The line ends of every convention: "." of the pattern matches none of them.
+bool IsLineEnd(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A run of five or more digits: every place a match, and so a replacement, can touch.
+struct DigitRun {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    // Code units of the character before the run that "." takes into the run's match
+    // (2 for a surrogate pair); 0 when the run's match, if any, starts at its first digit.
+    qsizetype leadLength = 0;
+    bool matched = false;
+};
+
+// The matches of ".[0-9]{5,}", left to right, each search resuming where the last
+// match ended: every match is a whole run of digits with the character before it,
+// or, where "." cannot take that character (the text's start, a line end, a lone
+// surrogate), the run alone when it has six digits or more.
+std::vector<DigitRun> DigitRuns(QStringView text)
+{
+    std::vector<DigitRun> runs;
+    const qsizetype n = text.size();
+    for (qsizetype a = 0; a < n;) {
+        if (!IsAsciiDigit(text[a])) {
+            ++a;
+            continue;
+        }
+        qsizetype b = a;
+        while (b < n && IsAsciiDigit(text[b]))
+            ++b;
+        if (b - a >= 5) {
+            DigitRun run{a, b};
+            if (a > 0 && text[a - 1].isLowSurrogate())
+                run.leadLength = a > 1 && text[a - 2].isHighSurrogate() ? 2 : 0;
+            else if (a > 0 && !text[a - 1].isHighSurrogate() && !IsLineEnd(text[a - 1]))
+                run.leadLength = 1;
+            run.matched = run.leadLength > 0 || b - a >= 6;
+            runs.push_back(run);
+        }
+        a = b;
+    }
+    return runs;
+}
 
 // What a match led by lead searches for, letter case set aside: lead and digits.
 QString LedKey(QChar lead, QStringView digits)
@@ -81,21 +77,35 @@ QString LedKey(QChar lead, QStringView digits)
 // for letter case stands before a whole run of its digits.
 class Searches {
 public:
-    Searches(QStringView text, const std::vector<MatchSpan>& matches)
+    Searches(QStringView text, const std::vector<DigitRun>& runs)
     {
-        leads_.reserve(matches.size());
-        for (size_t i = 0; i < matches.size(); ++i) {
-            const QStringView match = text.sliced(matches[i].start, matches[i].length);
+        for (const DigitRun& run : runs) {
+            if (!run.matched)
+                continue;
+            const qsizetype index = qsizetype(leads_.size());
+            const QStringView digits = text.sliced(run.start, run.end - run.start);
+            if (run.leadLength == 0) {
+                leads_.push_back(digits.front());
+                indices_[digits.toString()].push_back(index);
+                continue;
+            }
             // "." takes a surrogate pair whole: one character, one "?" in the code page.
-            const qsizetype leadLength = match.size() > 1 && match[0].isHighSurrogate() && match[1].isLowSurrogate() ? 2 : 1;
-            const QChar lead = FromAnsi(ToAnsi(match.first(leadLength).toString())).front();
-            leads_.push_back(lead);
-            const QString key = IsAsciiDigit(lead) ? match.toString() : LedKey(lead, match.sliced(leadLength));
-            indices_[key].push_back(qsizetype(i));
+            const QString lead = text.sliced(run.start - run.leadLength, run.leadLength).toString();
+            leads_.push_back(FromAnsi(ToAnsi(lead)).front());
+            indices_[LedKey(leads_.back(), digits)].push_back(index);
         }
     }
 
-    // The first search after index after that finds key, or -1.
+    // The first match after index after that finds whole, or -1.
+    qsizetype firstOfRun(QStringView whole, qsizetype after = -1) const { return firstAfter(whole.toString(), after); }
+    // The first match after index after that finds digits led by before, or -1.
+    qsizetype firstLedBy(QChar before, QStringView digits, qsizetype after = -1) const
+    {
+        return firstAfter(LedKey(before, digits), after);
+    }
+    QChar lead(qsizetype index) const { return leads_[size_t(index)]; }
+
+private:
     qsizetype firstAfter(const QString& key, qsizetype after) const
     {
         const auto found = indices_.constFind(key);
@@ -104,14 +114,7 @@ public:
         const auto next = std::upper_bound(found->cbegin(), found->cend(), after);
         return next == found->cend() ? -1 : *next;
     }
-    qsizetype firstOfRun(QStringView run, qsizetype after = -1) const { return firstAfter(run.toString(), after); }
-    qsizetype firstLedBy(QChar before, QStringView run, qsizetype after = -1) const
-    {
-        return firstAfter(LedKey(before, run), after);
-    }
-    QChar lead(qsizetype index) const { return leads_[size_t(index)]; }
 
-private:
     std::vector<QChar> leads_;
     QHash<QString, std::vector<qsizetype>> indices_;
 };
@@ -119,62 +122,50 @@ private:
 }  // namespace
 
 // Replacing each match's text wherever it stands, one match after the other, in
-// the text that the earlier ones left, costs the text's length for every match.
-// Each replacement only ever touches one whole run of digits and the character
-// before it, and each run fares by itself, so the runs are settled one by one:
+// the text that the earlier ones left, would cost the whole text for every match.
+// A replacement only ever touches one whole run of digits and the character before
+// it, so each run fares by itself and is settled at once:
 // - a run that a digit-led match finds first keeps five digits; afterwards only a
-//   later match of five digits can still find it, led by the character before it;
+//   later match of those five digits, led by the character before it, finds it;
 // - a run that a match led by another character finds first keeps four digits,
 //   and the character before it becomes that match's first character;
-// - shortened, no match of five or more digits finds it again.
+// - shortened to four digits, no match finds it again.
 QString ShortenCoordinates(QString text)
 {
-    const std::vector<MatchSpan> matches = CoordinateMatches(text);
-    if (matches.empty())
-        return text;
     const QStringView view(text);
-    const Searches searches(view, matches);
+    const std::vector<DigitRun> runs = DigitRuns(view);
+    const Searches searches(view, runs);
 
     QString result;
-    result.reserve(text.size());
     qsizetype copied = 0;
-    const qsizetype n = text.size();
-    for (qsizetype a = 0; a < n;) {
-        if (!IsAsciiDigit(text[a])) {
-            ++a;
-            continue;
-        }
-        qsizetype b = a;
-        while (b < n && IsAsciiDigit(text[b]))
-            ++b;
-        const QStringView run = view.sliced(a, b - a);
-        const qsizetype runStart = a;
-        a = b;
-        if (run.size() < 5)
-            continue;
-
-        const bool hasBefore = runStart > 0;
-        const QChar before = hasBefore ? text[runStart - 1] : QChar();
-        const qsizetype whole = searches.firstOfRun(run);
-        qsizetype led = hasBefore ? searches.firstLedBy(before, run) : -1;
-        QStringView kept = run;
+    for (const DigitRun& run : runs) {
+        const QStringView digits = view.sliced(run.start, run.end - run.start);
+        const bool hasBefore = run.start > 0;
+        const QChar before = hasBefore ? text[run.start - 1] : QChar();
+        const qsizetype whole = searches.firstOfRun(digits);
+        qsizetype led = hasBefore ? searches.firstLedBy(before, digits) : -1;
+        QStringView kept = digits;
         if (whole >= 0 && (led < 0 || whole < led)) {
-            kept = run.first(5);
+            kept = digits.first(5);
             led = hasBefore ? searches.firstLedBy(before, kept, whole) : -1;
         }
         if (led >= 0)
             kept = kept.first(4);
-        if (kept.size() == run.size())
+        if (kept.size() == digits.size())
             continue;
 
         // The character before the run stays unless a match led by it replaced it.
-        const qsizetype keptFrom = led >= 0 ? runStart - 1 : runStart;
+        const qsizetype keptFrom = led >= 0 ? run.start - 1 : run.start;
+        if (result.isEmpty())
+            result.reserve(text.size());
         result += view.sliced(copied, keptFrom - copied);
         if (led >= 0)
             result += searches.lead(led);
         result += kept;
-        copied = b;
+        copied = run.end;
     }
+    if (copied == 0)
+        return text;
     result += view.sliced(copied);
     return result;
 }

@@ -119,10 +119,12 @@ QString ReferenceShorten(QString text)
 // Random texts of few characters, so that matches often share their digits and
 // meet each other's leftovers; letters of both cases, letters whose other case
 // lies outside the code page (the Kelvin sign, long s), characters that the code
-// page cannot hold, line ends, lone surrogates and a surrogate pair.
+// page cannot hold, the line ends of every convention, lone surrogates and a
+// surrogate pair.
 QString RandomCoordinates(std::mt19937& random, int tokens)
 {
-    static const QString others = QStringLiteral(".-, ?aAxXkK\u212a\u00e9\u00c9\u00ff\u0178sS\u017f\u03b1\u0391\n\r\u2028");
+    static const QString others = QStringLiteral(".-, ?aAxXkK\u212a\u00e9\u00c9\u00ff\u0178sS\u017f\u03b1\u0391\t\n\v\f\r"
+                                                 "\u0085\u2028\u2029\u0081");
     QString text;
     for (int t = 0; t < tokens; ++t) {
         const unsigned pick = random() % 16;
