@@ -112,6 +112,7 @@ bool ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
     QByteArray chunk(std::min(size, ReadChunk) + 3, Qt::Uninitialized);
     qsizetype carried = 0;  // bytes of a cut-short sequence, moved to the chunk's front
     bool ended = false;     // a zero byte ends the text, as it would end a C string
+    bool byteByByte = false;
     for (qsizetype done = 0; done < size;) {
         const qsizetype want = std::min(size - done, ReadChunk);
         if (!ReadExactly(fd, chunk.data() + carried, want))
@@ -126,13 +127,22 @@ bool ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
         }
         const bool more = !ended && done < size;
         qsizetype decoded = available;
-        if (encoding == Encoding::Utf8Replacing) {
+        if (!byteByByte) {
+            // Most files are UTF-8 throughout, which Qt's decoder reads fastest.
             if (more)
                 decoded = CompleteSequencesEnd(chunk.constData(), available);
+            QChar* const start = out;
+            decode.resetState();
             out = decode.appendToBuffer(out, QByteArrayView(chunk.constData(), decoded));
-        } else {
-            decoded = DecodeUtf8OrAnsi(QByteArrayView(chunk.constData(), available), more, out);
+            // From the first piece with a byte that is not part of a UTF-8 sequence on,
+            // each such byte is read as its code page character.
+            if (decode.hasError() && encoding == Encoding::Utf8OrWindows1252) {
+                out = start;
+                byteByByte = true;
+            }
         }
+        if (byteByByte)
+            decoded = DecodeUtf8OrAnsi(QByteArrayView(chunk.constData(), available), more, out);
         carried = available - decoded;
         std::memmove(chunk.data(), chunk.constData() + decoded, static_cast<size_t>(carried));
     }
