@@ -4,60 +4,96 @@
 
 #include <QHash>
 
+#include <pcre2.h>
+
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+struct CodeFree {
+    void operator()(pcre2_code_16* code) const { pcre2_code_free_16(code); }
+};
+struct MatchDataFree {
+    void operator()(pcre2_match_data_16* data) const { pcre2_match_data_free_16(data); }
+};
 
-// The line ends of every convention: "." of the pattern matches none of them.
-bool IsLineEnd(QChar c)
+// Compiled once: the pattern is fixed and valid, so record data cannot make it fail.
+const pcre2_code_16* CoordinatePattern()
 {
-    switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    static const std::unique_ptr<pcre2_code_16, CodeFree> code = [] {
+        static const char16_t pattern[] = u".[0-9]{5,}";
+        pcre2_compile_context_16* context = pcre2_compile_context_create_16(nullptr);
+        // "." then matches no line-ending character of any convention.
+        pcre2_set_newline_16(context, PCRE2_NEWLINE_ANY);
+        int error = 0;
+        PCRE2_SIZE errorOffset = 0;
+        pcre2_code_16* compiled = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(pattern), PCRE2_ZERO_TERMINATED,
+                                                   PCRE2_UTF, &error, &errorOffset, context);
+        pcre2_compile_context_free_16(context);
+        return std::unique_ptr<pcre2_code_16, CodeFree>(compiled);
+    }();
+    return code.get();
 }
 
-// A run of five or more digits: every place a match, and so a replacement, can touch.
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The text with each lone surrogate turned into a line feed, position for position:
+// "." matches neither and neither is a digit, so the matches stay where they were,
+// and the text becomes valid UTF-16, which the search then takes unchecked. Searching
+// the text as given would check the rest of it again at every match.
+QString SearchableText(const QString& text)
+{
+    QString searchable = text;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            searchable[i] = u'\n';
+    }
+    return searchable;
+}
+
+// A match: a whole run of five or more digits, after the character that "." took.
 struct DigitRun {
     qsizetype start = 0;
     qsizetype end = 0;
-    // Code units of the character before the run that "." takes into the run's match
-    // (2 for a surrogate pair); 0 when the run's match, if any, starts at its first digit.
+    // Code units of the character before the run that "." takes into the match
+    // (2 for a surrogate pair); 0 when the match starts at the run's first digit.
     qsizetype leadLength = 0;
-    bool matched = false;
 };
 
 // The matches of ".[0-9]{5,}", left to right, each search resuming where the last
-// match ended: every match is a whole run of digits with the character before it,
-// or, where "." cannot take that character (the text's start, a line end, a lone
-// surrogate), the run alone when it has six digits or more.
-std::vector<DigitRun> DigitRuns(QStringView text)
+// match ended. The count is greedy, so a match ends where its run of digits ends,
+// and the next search starts behind that run: each match holds a whole run of
+// digits, with the character before it when "." can take that one.
+// A run that no match holds has five digits behind a character that no match
+// starts with (a line end, a lone surrogate or nothing), so no search finds it.
+std::vector<DigitRun> DigitRuns(const QString& text)
 {
     std::vector<DigitRun> runs;
-    const qsizetype n = text.size();
-    for (qsizetype a = 0; a < n;) {
-        if (!IsAsciiDigit(text[a])) {
-            ++a;
-            continue;
-        }
-        qsizetype b = a;
-        while (b < n && IsAsciiDigit(text[b]))
-            ++b;
-        if (b - a >= 5) {
-            DigitRun run{a, b};
-            if (a > 0 && text[a - 1].isLowSurrogate())
-                run.leadLength = a > 1 && text[a - 2].isHighSurrogate() ? 2 : 0;
-            else if (a > 0 && !text[a - 1].isHighSurrogate() && !IsLineEnd(text[a - 1]))
-                run.leadLength = 1;
-            run.matched = run.leadLength > 0 || b - a >= 6;
-            runs.push_back(run);
-        }
-        a = b;
+    const pcre2_code_16* code = CoordinatePattern();
+    if (code == nullptr)
+        return runs;
+    const QString searchable = SearchableText(text);
+    const std::unique_ptr<pcre2_match_data_16, MatchDataFree> data(pcre2_match_data_create_from_pattern_16(code, nullptr));
+    const auto subject = reinterpret_cast<PCRE2_SPTR16>(searchable.utf16());
+    const auto length = PCRE2_SIZE(searchable.size());
+    PCRE2_SIZE start = 0;
+    while (start < length && pcre2_match_16(code, subject, length, start, PCRE2_NO_UTF_CHECK, data.get(), nullptr) > 0) {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data.get());
+        DigitRun run{qsizetype(ovector[0]), qsizetype(ovector[1])};
+        if (!IsAsciiDigit(text[run.start]))
+            run.leadLength = text[run.start].isHighSurrogate() ? 2 : 1;
+        run.start += run.leadLength;
+        runs.push_back(run);
+        // Never empty: a match holds six code units at least.
+        start = ovector[1];
     }
     return runs;
 }
@@ -79,9 +115,8 @@ class Searches {
 public:
     Searches(QStringView text, const std::vector<DigitRun>& runs)
     {
+        leads_.reserve(runs.size());
         for (const DigitRun& run : runs) {
-            if (!run.matched)
-                continue;
             const qsizetype index = qsizetype(leads_.size());
             const QStringView digits = text.sliced(run.start, run.end - run.start);
             if (run.leadLength == 0) {
@@ -132,8 +167,8 @@ private:
 // - shortened to four digits, no match finds it again.
 QString ShortenCoordinates(QString text)
 {
+    const std::vector<DigitRun> runs = DigitRuns(text);
     const QStringView view(text);
-    const std::vector<DigitRun> runs = DigitRuns(view);
     const Searches searches(view, runs);
 
     QString result;
