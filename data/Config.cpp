@@ -95,23 +95,37 @@ bool FitsInt32(long double v)
         && v < static_cast<long double>(std::numeric_limits<qint32>::max()) + 1.0L;
 }
 
-// Configured units of 20 page-bitmap pixels. A product beyond the 32-bit range (or
-// NAN, INF) has no pixel position: it is refused like a malformed number.
-int PositionPixels(const QString& value)
+// The page is 5,580 by 4,320 pixels. A position is refused beyond 100,000 pixels
+// (5,000 units) either way, eighteen pages off. A label steps down at most a few
+// thousand times by LineSpacing or a line's height (each wrapped text keeps at most
+// 1,000 characters after its first break), so every position, sum and step in the
+// label composer and the page builders stays below 10^9, far inside int.
+constexpr long double MaxPositionPixels = 100000;
+// A configured font size n draws characters about 6.67 x n pixels high: at 800 a
+// character stands as high as the page (5,336 of 5,580 pixels). Larger fonts fit
+// nothing on a page, and the text widths and heights the composer adds up stay
+// those of characters no larger than the page.
+constexpr int MaxFontSize = 800;
+
+// Configured units of 20 page-bitmap pixels. NAN and INF have no pixel position:
+// they are refused like a malformed number.
+int PositionPixels(const QString& key, const QString& value)
 {
-    const long double pixels = TextToReal(value) * 20.0L;
-    if (!FitsInt32(pixels))
+    const long double pixels = std::trunc(TextToReal(value) * 20.0L);
+    if (std::isnan(pixels) || std::isinf(pixels))
         throw EConvertError(Msg::NotAFloat(value));
-    return static_cast<int>(std::trunc(pixels));
+    if (pixels < -MaxPositionPixels || pixels > MaxPositionPixels)
+        throw EConvertError(Msg::NotAValidSetting(value, key));
+    return static_cast<int>(pixels);
 }
 
 // Configured sizes draw characters about 6.67 x n pixels high whatever the DPI.
-int FontPoints(const QString& value)
+int FontPoints(const QString& key, const QString& value)
 {
-    const qint64 five = 5LL * TextToInt(value);
-    if (five < std::numeric_limits<qint32>::min() || five > std::numeric_limits<qint32>::max())
-        throw EConvertError(Msg::NotAnInteger(value));
-    const long double points = static_cast<long double>(five) / static_cast<long double>(DpiScale);
+    const int size = TextToInt(value);
+    if (size < -MaxFontSize || size > MaxFontSize)
+        throw EConvertError(Msg::NotAValidSetting(value, key));
+    const long double points = 5.0L * size / static_cast<long double>(DpiScale);
     if (!FitsInt32(points))
         throw EConvertError(Msg::NotAnInteger(value));
     return static_cast<int>(std::trunc(points));
@@ -258,10 +272,10 @@ int ConfigNumber(const QString& key, const QString& text)
     if (key == u"TitleBold" || key == u"DupBold")
         return TextToInt(*value);
     if (key == u"BarcodeHeight" || key == u"LineSpacing")
-        return PositionPixels(*value);
+        return PositionPixels(key, *value);
     if (key.contains(u"Font"))
-        return FontPoints(*value);
-    return PositionPixels(*value);
+        return FontPoints(key, *value);
+    return PositionPixels(key, *value);
 }
 
 QString ConfigText(const QString& key, const QString& text, const QString& defaultText)

@@ -9,7 +9,7 @@ inline constexpr const char* ConfigFileName = "ZorvaneLabelConfig.txt";
 
 // Reads ZorvaneLabelConfig.txt from the current directory into the settings and
 // HeaderAliases. Ends the process when a numeric key is missing; lets EConvertError
-// pass when a number is malformed.
+// pass when a number is malformed or puts the page arithmetic out of range.
 void ReadConfig();
 // The same on a text already read (what ReadConfig does after reading the file).
 void ReadConfigText(QString text);

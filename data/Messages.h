@@ -12,6 +12,11 @@ inline QString KeyMissingDefault(const QString& key, const QString& def)
 }
 inline QString NotAFloat(const QString& v) { return QStringLiteral("'%1' is not a valid floating point value").arg(v); }
 inline QString NotAnInteger(const QString& v) { return QStringLiteral("'%1' is not a valid integer value").arg(v); }
+// A well-formed number that puts the page out of reach.
+inline QString NotAValidSetting(const QString& v, const QString& key)
+{
+    return QStringLiteral("'%1' is not a valid %2 value").arg(v, key);
+}
 inline const QString NoDuplicates = QStringLiteral("No duplicates in this file.");
 inline const QString ErrorPrinting = QStringLiteral("Error printing...");
 inline const QString PrintingInProgress = QStringLiteral("Printing in progress");

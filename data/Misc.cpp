@@ -97,16 +97,14 @@ bool ReadExactly(int fd, char* buffer, qsizetype size)
     return true;
 }
 
-enum class Decoded { Whole, ReadFailed, NotUtf8 };
 enum class Encoding {
-    Utf8,           // gives up at the first byte that is not part of a valid sequence
-    Utf8Replacing,  // each such byte becomes U+FFFD
-    Windows1252,
+    Utf8OrWindows1252,  // each byte that is not part of a UTF-8 sequence is a code page character
+    Utf8Replacing,      // each such byte becomes U+FFFD
 };
 
 // Reads the size bytes from the file's position and decodes those before the first
-// zero byte into out.
-Decoded ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
+// zero byte into out, in one pass. False when the read fails or comes up short.
+bool ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
 {
     // A byte order mark is data like any other character.
     QStringDecoder decode(QStringConverter::Utf8,
@@ -114,10 +112,11 @@ Decoded ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
     QByteArray chunk(std::min(size, ReadChunk) + 3, Qt::Uninitialized);
     qsizetype carried = 0;  // bytes of a cut-short sequence, moved to the chunk's front
     bool ended = false;     // a zero byte ends the text, as it would end a C string
+    bool byteByByte = false;
     for (qsizetype done = 0; done < size;) {
         const qsizetype want = std::min(size - done, ReadChunk);
         if (!ReadExactly(fd, chunk.data() + carried, want))
-            return Decoded::ReadFailed;
+            return false;
         done += want;
         if (ended)
             continue;  // the rest is read to the end all the same, to find a file cut short
@@ -126,20 +125,28 @@ Decoded ReadAndDecode(int fd, qsizetype size, Encoding encoding, QChar*& out)
             available = static_cast<const char*>(zero) - chunk.constData();
             ended = true;
         }
-        if (encoding == Encoding::Windows1252) {
-            // Every byte is one character of the code page.
-            const QString piece = FromAnsi(AnsiString::fromRawData(chunk.constData(), available));
-            out = std::copy(piece.cbegin(), piece.cend(), out);
-            continue;
+        const bool more = !ended && done < size;
+        qsizetype decoded = available;
+        if (!byteByByte) {
+            // Most files are UTF-8 throughout, which Qt's decoder reads fastest.
+            if (more)
+                decoded = CompleteSequencesEnd(chunk.constData(), available);
+            QChar* const start = out;
+            decode.resetState();
+            out = decode.appendToBuffer(out, QByteArrayView(chunk.constData(), decoded));
+            // From the first piece with a byte that is not part of a UTF-8 sequence on,
+            // each such byte is read as its code page character.
+            if (decode.hasError() && encoding == Encoding::Utf8OrWindows1252) {
+                out = start;
+                byteByByte = true;
+            }
         }
-        const qsizetype complete = ended || done == size ? available : CompleteSequencesEnd(chunk.constData(), available);
-        out = decode.appendToBuffer(out, QByteArrayView(chunk.constData(), complete));
-        if (encoding == Encoding::Utf8 && decode.hasError())
-            return Decoded::NotUtf8;
-        carried = available - complete;
-        std::memmove(chunk.data(), chunk.constData() + complete, static_cast<size_t>(carried));
+        if (byteByByte)
+            decoded = DecodeUtf8OrAnsi(QByteArrayView(chunk.constData(), available), more, out);
+        carried = available - decoded;
+        std::memmove(chunk.data(), chunk.constData() + decoded, static_cast<size_t>(carried));
     }
-    return Decoded::Whole;
+    return true;
 }
 
 // Reads and decodes the whole regular file behind fd, or nothing. The file is
@@ -162,23 +169,17 @@ bool ReadLockedFile(int fd, QString& text)
     if (size == 0)
         return true;
 
+    // A file that says it is UTF-8 with a byte order mark stays UTF-8, its few
+    // broken bytes replaced. Any other file may mix UTF-8 with bytes of the ANSI
+    // code page (a Latin-1 export, a Latin-1 line pasted into UTF-8): each byte that
+    // is not part of a UTF-8 sequence is read as its code page character.
+    char head[3] = {};
+    const bool markedUtf8 = ::pread(fd, head, sizeof head, 0) == 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0;
+
     // Every byte gives at most one UTF-16 code unit, in either encoding.
     QString decoded(size + 1, Qt::Uninitialized);
     QChar* out = decoded.data();
-    Decoded result = ReadAndDecode(fd, size, Encoding::Utf8, out);
-    if (result == Decoded::NotUtf8) {
-        // Text that is not UTF-8 as a whole was saved in the ANSI code page (a Latin-1
-        // export, say): read it again from the start, still locked, and decode all of
-        // it that way, so no character is replaced. A file that says it is UTF-8 with
-        // a byte order mark stays UTF-8, its few broken bytes replaced.
-        char head[3] = {};
-        const bool markedUtf8 = ::pread(fd, head, sizeof head, 0) == 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0;
-        if (::lseek(fd, 0, SEEK_SET) != 0)
-            return false;
-        out = decoded.data();
-        result = ReadAndDecode(fd, size, markedUtf8 ? Encoding::Utf8Replacing : Encoding::Windows1252, out);
-    }
-    if (result != Decoded::Whole)
+    if (!ReadAndDecode(fd, size, markedUtf8 ? Encoding::Utf8Replacing : Encoding::Utf8OrWindows1252, out))
         return false;
     decoded.truncate(out - decoded.constData());
     // Text of many multi-byte characters needs far fewer code units than bytes.
@@ -268,6 +269,22 @@ struct RawField {
     bool quoted = false;  // the opening quote stood in front of text
 };
 
+// A tab field that opens with a quote mark: quoted only when its closing quote
+// stands right before the next tab or the end of the text. Files without quoting
+// (Darwin Core Archives) hold values such as "El Cerro" hill, whose quote marks
+// are plain text: running on to a later quote would swallow the values after it.
+RawField TakeTabField(QStringView& source)
+{
+    const qsizetype tab = source.indexOf(u'\t', 1);
+    const qsizetype end = tab < 0 ? source.size() : tab;
+    const QStringView inside = source.sliced(1, end - 1);
+    RawField field;
+    field.quoted = EndsWithSingleQuote(inside);
+    field.text = field.quoted ? inside.chopped(1) : source.first(end);
+    source = source.sliced(tab < 0 ? end : end + 1);
+    return field;
+}
+
 // Takes the next field off source. Doubled quote marks are paired from the left
 // of source and never end a field, nor open or close a quoted one. They stay as
 // they are: the data is never rewritten, so every character of it survives.
@@ -278,13 +295,15 @@ RawField TakeField(QStringView& source, QStringView separator)
         return field;
 
     const qsizetype n = source.size();
+    const bool opensWithQuote = source[0] == Quote && !(n > 1 && source[1] == Quote);
+    if (opensWithQuote && separator == u"\t")
+        return TakeTabField(source);
     QStringView target = separator;
     qsizetype from = 0;
-    // Comma- and tab-separated fields share the quote rule; lines never have it.
-    const bool fields = separator.size() == 1 && (separator[0] == u',' || separator[0] == u'\t');
-    if (fields && source[0] == Quote && !(n > 1 && source[1] == Quote)) {
+    // Comma fields have the quote rule; lines never have it.
+    if (opensWithQuote && separator == u",") {
         field.quoted = true;
-        target = separator[0] == u',' ? QStringView(u"\",") : QStringView(u"\"\t");
+        target = QStringView(u"\",");
         from = 1;
     }
 

@@ -236,18 +236,41 @@ TEST_F(ConfigTest, MalformedNumbersRaiseConversionErrors)
         {"SciNameFont", u"0x"_s, u"'0x' is not a valid integer value"_s},
         {"TitleBold", u"1.0"_s, u"'1.0' is not a valid integer value"_s},
         {"DupBold", u"yes"_s, u"'yes' is not a valid integer value"_s},
-        // Out of range: no pixel count exists for these.
-        {"TitleTop", u"107374182.4"_s, u"'107374182.4' is not a valid floating point value"_s},
-        {"TitleTop", u"1e400"_s, u"'1e400' is not a valid floating point value"_s},
+        // No pixel count exists for these.
         {"CrossTop", u"INF"_s, u"'INF' is not a valid floating point value"_s},
         {"CrossTop", u"nan"_s, u"'nan' is not a valid floating point value"_s},
-        {"FontSize", u"429496730"_s, u"'429496730' is not a valid integer value"_s},
+        {"CrossTop", u"-1e5000"_s, u"'-1e5000' is not a valid floating point value"_s},
         {"FontSize", u"2147483648"_s, u"'2147483648' is not a valid integer value"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         SCOPED_TRACE(c.value.toStdString());
         EXPECT_EQ(conversionError(Text(With(KeyLines(), QString::fromLatin1(c.key), c.value))), c.message);
+    }
+}
+
+// Positions far off the page, and fonts larger than it, would overflow the page
+// arithmetic (3 x LineSpacing, y + LineSpacing line after line, FontSize +
+// SciNameFont): refused at start, naming the setting.
+TEST_F(ConfigTest, SettingsBeyondThePageAreRefused)
+{
+    struct Case {
+        const char* key;
+        QString value;
+    } cases[] = {
+        {"LineSpacing", u"5000.05"_s}, {"LineSpacing", u"100000000"_s}, {"LeftMargin", u"107374182"_s},
+        {"CrossLeft", u"1e400"_s},     {"CrossRight", u"5001"_s},       {"FourLeft", u"107374182.35"_s},
+        {"TitleTop", u"6e3"_s},        {"BarcodeHeight", u"107374182"_s}, {"CrossBottom", u"-107374182"_s},
+        {"CrossBottom", u"-5000.05"_s}, {"SciNameTop", u"-5001"_s},      {"BarcodeTop", u"9999"_s},
+        {"FontSize", u"801"_s},        {"FontSize", u"429496729"_s},    {"SciNameFont", u"-801"_s},
+        {"TitleFontSize", u"$FFFF"_s}, {"TitleFontSize", u"-2147483648"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.value.toStdString());
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(conversionError(Text(With(KeyLines(), key, c.value))),
+                  u"'"_s + c.value + u"' is not a valid "_s + key + u" value"_s);
     }
 }
 
@@ -267,8 +290,10 @@ TEST_F(ConfigTest, ConvertsPositionsFontsAndFlags)
         {"TitleTop", u".5"_s, 1.0f, 10},
         {"TitleTop", u"7."_s, 1.0f, 140},
         {"TitleTop", u"-0.07"_s, 1.0f, -1},  // toward zero
-        {"TitleTop", u"107374182.35"_s, 1.0f, 2147483647},
-        {"TitleTop", u"-107374182.4"_s, 1.0f, -2147483647 - 1},
+        {"TitleTop", u"5000.04"_s, 1.0f, 100000},  // the farthest position, 100,000 pixels
+        {"CrossBottom", u"-5000"_s, 1.0f, -100000},
+        {"FontSize", u"800"_s, 1.0f, 4000},         // the largest font size
+        {"SciNameFont", u"-800"_s, 1.25f, -3200},
         {"BarcodeHeight", u"0.55"_s, 1.0f, 11},
         {"LineSpacing", u"3.5"_s, 1.5f, 70},  // positions ignore the DPI
         {"FontSize", u"9"_s, 1.0f, 45},

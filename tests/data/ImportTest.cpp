@@ -100,12 +100,19 @@ const ImportCase ImportCases[] = {
      {{{u"??"_s, u"A"_s}, {u"Fundst\u00e4tte \u20ac"_s, u"B"_s}}}},
     {"values keep every character", u"a\n\u540d\u524d \U0001F335\n"_s, {{{u"a"_s, u"\u540d\u524d \U0001F335"_s}}}},
     {"lines ending in CR alone are one line", u"a,b\r1,2\r3,4\r"_s, {{}}},
-    // A header with a tab and no comma: values between tabs, quoted as comma values are.
+    // A header with a tab and no comma: values between tabs, quoted only where the
+    // closing quote stands right before the next tab or the line's end.
     {"tab-separated", u"catalogNumber\tlocality\r\nX1\tRidge, north slope\r\nX2\t Cliff \r\n"_s,
      {{{u"catalogNumber"_s, u"X1"_s}, {u"locality"_s, u"Ridge, north slope"_s}},
       {{u"catalogNumber"_s, u"X2"_s}, {u"locality"_s, u"Cliff"_s}}}},
-    {"tab-separated, quoted values", u"a\tb\tc\n\"N of Trona. \"\"Slate Pass\"\".\"\t\"x\ty\"\t\"\"\n"_s,
-     {{{u"a"_s, u"N of Trona. \"\"Slate Pass\"\"."_s}, {u"b"_s, u"x\ty"_s}, {u"c"_s, u"\"\""_s}}}},
+    {"tab-separated, quoted values", u"a\tb\tc\n\"N of Trona. \"\"Slate Pass\"\".\"\t\"x, y\"\t\"\"\n"_s,
+     {{{u"a"_s, u"N of Trona. \"\"Slate Pass\"\"."_s}, {u"b"_s, u"x, y"_s}, {u"c"_s, u"\"\""_s}}}},
+    // An occurrence.txt without quoting: the locality keeps its quote marks, and the
+    // values after it stay in their columns.
+    {"tab-separated, a value opening with a quoted word",
+     u"locality\thabitat\trecordedBy\n\"El Cerro\" hill, 2 km N\tdry slope\tR. Ortiz\n\"Loma\"\t\"wet\" flat\t\"Ana\"\n"_s,
+     {{{u"habitat"_s, u"dry slope"_s}, {u"locality"_s, u"\"El Cerro\" hill, 2 km N"_s}, {u"recordedBy"_s, u"R. Ortiz"_s}},
+      {{u"habitat"_s, u"\"wet\" flat"_s}, {u"locality"_s, u"Loma"_s}, {u"recordedBy"_s, u"Ana"_s}}}},
     {"tab-separated, quote marks inside a value", u"a\tb\nC. H. \"M\u00fcll.\"\t5\"\n"_s,
      {{{u"a"_s, u"C. H. \"M\u00fcll.\""_s}, {u"b"_s, u"5\""_s}}}},
     // Tabs at the ends of a line stand between values: the values keep their columns.

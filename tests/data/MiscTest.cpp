@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -62,16 +63,23 @@ const ExtractCase ExtractCases[] = {
     {"no CR LF anywhere: LF ends the line", u"// note\nTitleTop 5"_s, u"\r\n"_s, u"// note"_s, u"TitleTop 5"_s},
     {"CR LF is searched first, anywhere", u"a\nb\r\nc"_s, u"\r\n"_s, u"a\nb"_s, u"c"_s},
     {"empty separator is never found", u"a,b"_s, QString(), u"a,b"_s, QString()},
-    // Tab fields have the quote rule of comma fields, with a tab in place of the comma.
+    // Tab fields: quoted only when the closing quote stands right before the next
+    // tab or the end of the text; otherwise their quote marks are plain text.
     {"tab field", u" abc \tdef,g"_s, u"\t"_s, u"abc"_s, u"def,g"_s},
     {"empty tab field", u"\tabc"_s, u"\t"_s, QString(), u"abc"_s},
-    {"quoted tab field holds a tab and a comma", u"\"a\tb, c\"\tx"_s, u"\t"_s, u"a\tb, c"_s, u"x"_s},
+    {"quoted tab field holds a comma", u"\"b, c\"\tx"_s, u"\t"_s, u"b, c"_s, u"x"_s},
     {"doubled quotes stay doubled in a tab field", u"\"N of Trona. \"\"Slate Pass\"\".\"\tCA"_s, u"\t"_s,
      u"N of Trona. \"\"Slate Pass\"\"."_s, u"CA"_s},
-    {"quote before a comma does not close a tab field", u"\"a\",b\"\tc"_s, u"\t"_s, u"a\",b"_s, u"c"_s},
+    {"a quote inside a quoted tab field", u"\"a\",b\"\tc"_s, u"\t"_s, u"a\",b"_s, u"c"_s},
     {"quote before a tab does not close a comma field", u"\"a\"\tb\",c"_s, u","_s, u"a\"\tb"_s, u"c"_s},
     {"closing quote at the end of a tab text", u"\"Rocky ridge\""_s, u"\t"_s, u"Rocky ridge"_s, QString()},
-    {"unclosed quoted tab field runs to the end", u"\"a\tb"_s, u"\t"_s, u"a\tb"_s, QString()},
+    {"a quoted word at the front is plain text", u"\"El Cerro\" hill, 2 km N\tdry slope\t\"Moss\"\tx"_s, u"\t"_s,
+     u"\"El Cerro\" hill, 2 km N"_s, u"dry slope\t\"Moss\"\tx"_s},
+    {"unclosed quote ends at the next tab", u"\"a\tb\"\tc"_s, u"\t"_s, u"\"a"_s, u"b\"\tc"_s},
+    {"unclosed quote at the end of the text", u"\"a b"_s, u"\t"_s, u"\"a b"_s, QString()},
+    {"doubled quote before the tab does not close", u"\"a\"\"\tb"_s, u"\t"_s, u"\"a\"\""_s, u"b"_s},
+    {"odd run of quotes before the tab closes", u"\"a\"\"\"\tb"_s, u"\t"_s, u"a\"\""_s, u"b"_s},
+    {"a lone quote before a tab is plain text", u"\"\tb"_s, u"\t"_s, u"\""_s, u"b"_s},
     {"empty quoted tab field stays two quote marks", u"\"\"\tx"_s, u"\t"_s, u"\"\""_s, u"x"_s},
     {"quote inside an unquoted tab field", u"a \"b\" c\tx"_s, u"\t"_s, u"a \"b\" c"_s, u"x"_s},
 };
@@ -104,8 +112,12 @@ TEST(ExtractField, WithoutTrimTheOpeningQuoteIsABlank)
     EXPECT_EQ(ExtractField(source, u","_s, false), u" abc "_s);
     EXPECT_EQ(source, u"def"_s);
 
-    source = u"\"a\tb\"\tc"_s;
-    EXPECT_EQ(ExtractField(source, u"\t"_s, false), u" a\tb"_s);
+    source = u"\"a b\"\tc"_s;
+    EXPECT_EQ(ExtractField(source, u"\t"_s, false), u" a b"_s);
+    EXPECT_EQ(source, u"c"_s);
+
+    source = u"\"a\" b\tc"_s;
+    EXPECT_EQ(ExtractField(source, u"\t"_s, false), u"\"a\" b"_s);
     EXPECT_EQ(source, u"c"_s);
 
     source = u"line\r\nnext"_s;
@@ -129,6 +141,29 @@ TEST(TrimText, RemovesCodesBelow33Only)
     EXPECT_EQ(TrimText(u"\r\n"_s), QString());
 }
 
+// Each byte from i on: the one valid UTF-8 sequence that starts there, as Qt's
+// decoder reads it, or else the byte's code page character.
+QString ReferenceDecode(const QByteArray& bytes)
+{
+    QString text;
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype length = 1;
+        QString character = FromAnsi(bytes.mid(i, 1));
+        for (qsizetype n = 2; n <= 4 && i + n <= bytes.size(); ++n) {
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QString decoded = utf8.decode(bytes.mid(i, n));
+            if (!utf8.hasError() && decoded.size() == QStringView(decoded).toUcs4().size() * 1 + (decoded.size() == 2)
+                && QStringView(decoded).toUcs4().size() == 1) {
+                length = n;
+                character = decoded;
+            }
+        }
+        text += character;
+        i += length;
+    }
+    return text;
+}
+
 class ReadTextFileTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
@@ -144,7 +179,7 @@ protected:
     SeamRecorder seams;
 };
 
-TEST_F(ReadTextFileTest, DecodesUtf8OrElseTheWholeFileAsWindows1252)
+TEST_F(ReadTextFileTest, DecodesUtf8AndEveryOtherByteAsWindows1252)
 {
     struct Case {
         const char* what;
@@ -157,29 +192,43 @@ TEST_F(ReadTextFileTest, DecodesUtf8OrElseTheWholeFileAsWindows1252)
         {"byte order mark kept", QByteArray("\xef\xbb\xbf" "id"), u"\ufeffid"_s},
         {"zero byte ends the text", QByteArray("before\0after", 12), u"before"_s},
         {"replacement character of the data", QByteArray("\xef\xbf\xbd"), u"\ufffd"_s},
-        // Not valid UTF-8 as a whole: every byte is one Windows-1252 character.
+        // Bytes that are not part of a UTF-8 sequence: each one Windows-1252 character.
         {"single 0xFF", QByteArray("\xff"), u"\u00ff"_s},
         {"lone 0xE9", QByteArray("Caf\xe9"), u"Caf\u00e9"_s},
         {"0x80 is the euro sign", QByteArray("\x80 5"), u"\u20ac 5"_s},
         {"undefined bytes as C1 controls", QByteArray("\x81\x8d\x8f\x90\x9d"), u"\u0081\u008d\u008f\u0090\u009d"_s},
         {"Latin-1 line ends kept", QByteArray("Pe\xf1" "a\r\nJ.M. Andr\xe9\n"), u"Pe\u00f1a\r\nJ.M. Andr\u00e9\n"_s},
-        // One broken byte decides for the whole file, valid sequences before it included.
-        {"valid sequences before a Latin-1 byte", QByteArray("Pe\xc3\xb1" "a Andr\xe9"), u"Pe\u00c3\u00b1a Andr\u00e9"_s},
-        {"Latin-1 byte before valid sequences", QByteArray("\xe9 \xe2\x82\xac"), u"\u00e9 \u00e2\u201a\u00ac"_s},
+        // One stray byte costs only itself: the UTF-8 around it stays UTF-8.
+        {"valid sequences before a Latin-1 byte", QByteArray("M\xc3\xbcller Andr\xe9"), u"M\u00fcller Andr\u00e9"_s},
+        {"Latin-1 byte before valid sequences", QByteArray("\xe9 \xe2\x82\xac"), u"\u00e9 \u20ac"_s},
+        {"Latin-1 byte that looks like a lead byte", QByteArray("\xc3\xc3\xa9"), u"\u00c3\u00e9"_s},
+        {"lead byte followed by ASCII", QByteArray("\xc3" "a \xe2\x82x"), u"\u00c3a \u00e2\u201ax"_s},
+        {"cut-off sequence at the end", QByteArray("x\xc3"), u"x\u00c3"_s},
+        {"cut-off four-byte sequence at the end", QByteArray("\xf0\x9f\x8c"), u"\u00f0\u0178\u0152"_s},
+        {"encoded surrogate", QByteArray("\xed\xa0\x80"), u"\u00ed\u00a0\u20ac"_s},
+        {"overlong form", QByteArray("\xc0\xaf\xe0\x80\xaf"), u"\u00c0\u00af\u00e0\u20ac\u00af"_s},
+        {"beyond U+10FFFF", QByteArray("\xf4\x90\x80\x80\xf5\x80"), u"\u00f4\u0090\u20ac\u20ac\u00f5\u20ac"_s},
+        {"stray continuation bytes", QByteArray("\xa9\xbf\x80"), u"\u00a9\u00bf\u20ac"_s},
+        {"zero byte ends mixed text too", QByteArray("\xe9t\xc3\xa9\0\xc3\xa9", 7), u"\u00e9t\u00e9"_s},
         // A file marked as UTF-8 stays UTF-8: only its broken bytes are replaced.
         {"byte order mark then a broken byte", QByteArray("\xef\xbb\xbfPe\xc3\xb1" "a \xe9"), u"\ufeffPe\u00f1a \ufffd"_s},
-        {"cut-off sequence", QByteArray("\xe2\x82x"), u"\u00e2\u201ax"_s},
-        {"cut-off sequence at the end", QByteArray("x\xc3"), u"x\u00c3"_s},
-        {"encoded surrogate", QByteArray("\xed\xa0\x80"), u"\u00ed\u00a0\u20ac"_s},
-        {"zero byte ends Windows-1252 text too", QByteArray("\xe9t\xe9\0\xc3\xa9", 6), u"\u00e9t\u00e9"_s},
-        // Bytes after a zero byte are not text: they cannot make it Windows-1252.
-        {"broken bytes after a zero byte", QByteArray("\xc3\xa9t\xc3\xa9\0\xff", 7), u"\u00e9t\u00e9"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadTextFile(write(u"t.txt"_s, c.bytes)), c.text);
     }
     EXPECT_TRUE(seams.messages.isEmpty());
+}
+
+QString Decode(const QByteArray& bytes, qsizetype split)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    const qsizetype first = DecodeUtf8OrAnsi(QByteArrayView(bytes).first(split), true, out);
+    EXPECT_LE(split - first, 3);
+    EXPECT_EQ(DecodeUtf8OrAnsi(QByteArrayView(bytes).sliced(first), false, out), bytes.size() - first);
+    text.truncate(out - text.constData());
+    return text;
 }
 
 TEST_F(ReadTextFileTest, ALargeFileDecodesAsAWhole)
@@ -194,13 +243,16 @@ TEST_F(ReadTextFileTest, ALargeFileDecodesAsAWhole)
     const QString utf8 = QString::fromUtf8(bytes);
     EXPECT_EQ(ReadTextFile(write(u"large.csv"_s, bytes)), utf8);
 
-    // A broken byte in a later piece sends the whole file, from its first byte, to
-    // Windows-1252; so does a sequence cut off by the end of the file.
+    // A broken byte in a later piece, and a sequence cut off by the end of the
+    // file, cost only themselves; so does a stray lead byte at a piece's end.
     QByteArray brokenLater = bytes;
     brokenLater[(1 << 20) + 17] = '\xff';
+    QByteArray leadAtPieceEnd = bytes;
+    leadAtPieceEnd[(1 << 20) - 1] = '\xc3';
+    leadAtPieceEnd[1 << 20] = 'a';
     const QByteArray cutAtTheEnd = bytes + "\xe2\x82";
-    for (const QByteArray& broken : {brokenLater, cutAtTheEnd})
-        EXPECT_EQ(ReadTextFile(write(u"broken.csv"_s, broken)), FromAnsi(broken));
+    for (const QByteArray& broken : {brokenLater, leadAtPieceEnd, cutAtTheEnd})
+        EXPECT_EQ(ReadTextFile(write(u"broken.csv"_s, broken)), ReferenceDecode(broken));
 
     // A zero byte in a later piece ends the text there.
     QByteArray withZero = bytes;
@@ -208,6 +260,30 @@ TEST_F(ReadTextFileTest, ALargeFileDecodesAsAWhole)
     withZero[(2 << 20) + 3] = '\xff';  // after the end of the text
     EXPECT_EQ(ReadTextFile(write(u"zero.csv"_s, withZero)), QString::fromUtf8(withZero.left((1 << 20) + 17)));
     EXPECT_TRUE(seams.messages.isEmpty());
+}
+
+TEST(DecodeUtf8OrAnsi, EachValidSequenceAsUtf8AndEveryOtherByteAsTheCodePage)
+{
+    // Random bytes, rich in lead and continuation bytes and in bytes that are neither.
+    static const QByteArray alphabet("a\n\x80\x8f\x90\x9f\xa0\xbf\xc0\xc2\xc3\xdf\xe0\xe2\xed\xef\xf0\xf4\xf5\xff", 20);
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        for (int n = int(random() % 20); n > 0; --n)
+            bytes += random() % 4 == 0 ? char(random() % 256) : alphabet[qsizetype(random() % 20)];
+        if (bytes.contains('\0'))
+            continue;
+        const QString expected = ReferenceDecode(bytes);
+        // Split anywhere, as the pieces of a file are: the same text.
+        for (qsizetype split = 0; split <= bytes.size(); ++split)
+            ASSERT_EQ(Decode(bytes, split), expected) << bytes.toHex().constData() << " split at " << split;
+        // Valid UTF-8 reads as Qt's decoder reads it.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            ASSERT_EQ(expected, asUtf8) << bytes.toHex().constData();
+        }
+    }
 }
 
 TEST_F(ReadTextFileTest, UnopenableFilesGiveTheMessageAndEmptyText)

@@ -1,7 +1,16 @@
 // Shortening the coordinates line to four decimals.
 #include "render/Coordinates.h"
 
+#include "data/Ansi.h"
+
+#include <QList>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -50,6 +59,121 @@ TEST(ShortenCoordinates, NeverCutsADigitRunInItsMiddle)
     };
     for (const Row& r : rows)
         EXPECT_EQ(ShortenCoordinates(r.text), r.shortened) << r.why;
+}
+
+
+// The shortening spelled out step by step, as slow as it is plain: list every
+// match, then replace each match's text in the whole text as the earlier
+// replacements left it.
+QList<QString> ReferenceMatches(const QString& text)
+{
+    static const char16_t pattern[] = u".[0-9]{5,}";
+    pcre2_compile_context_16* context = pcre2_compile_context_create_16(nullptr);
+    pcre2_set_newline_16(context, PCRE2_NEWLINE_ANY);
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code_16* code = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(pattern), PCRE2_ZERO_TERMINATED,
+                                           PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &errorOffset, context);
+    pcre2_match_data_16* data = pcre2_match_data_create_from_pattern_16(code, nullptr);
+    QList<QString> matches;
+    PCRE2_SIZE start = 0;
+    const auto length = PCRE2_SIZE(text.size());
+    while (start <= length
+           && pcre2_match_16(code, reinterpret_cast<PCRE2_SPTR16>(text.utf16()), length, start, 0, data, nullptr) > 0) {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_16(data);
+        matches.push_back(text.mid(qsizetype(ovector[0]), qsizetype(ovector[1] - ovector[0])));
+        start = ovector[1];
+    }
+    pcre2_match_data_free_16(data);
+    pcre2_code_free_16(code);
+    pcre2_compile_context_free_16(context);
+    return matches;
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString ReferenceShorten(QString text)
+{
+    for (const QString& match : ReferenceMatches(text)) {
+        const AnsiString ansi = ToAnsi(match);
+        const QString search = FromAnsi(ansi);
+        const QString replacement = FromAnsi(ansi.left(5));
+        QString result;
+        qsizetype from = 0;
+        qsizetype copied = 0;
+        for (qsizetype at; (at = text.indexOf(search, from, Qt::CaseInsensitive)) >= 0;) {
+            const qsizetype end = at + search.size();
+            // Never inside a longer run of digits.
+            if ((end < text.size() && IsDigit(text[end])) || (IsDigit(search[0]) && at > 0 && IsDigit(text[at - 1]))) {
+                from = at + 1;
+                continue;
+            }
+            result += text.mid(copied, at - copied) + replacement;
+            copied = from = end;
+        }
+        text = result + text.mid(copied);
+    }
+    return text;
+}
+
+// Random texts of few characters, so that matches often share their digits and
+// meet each other's leftovers; letters of both cases, letters whose other case
+// lies outside the code page (the Kelvin sign, long s), characters that the code
+// page cannot hold, the line ends of every convention, lone surrogates and a
+// surrogate pair.
+QString RandomCoordinates(std::mt19937& random, int tokens)
+{
+    static const QString others = QStringLiteral(".-, ?aAxXkK\u212a\u00e9\u00c9\u00ff\u0178sS\u017f\u03b1\u0391\t\n\v\f\r"
+                                                 "\u0085\u2028\u2029\u0081");
+    QString text;
+    for (int t = 0; t < tokens; ++t) {
+        const unsigned pick = random() % 16;
+        if (pick < 7) {
+            // A run of digits, mostly of the lengths that matter (4 to 7) and often
+            // of ones only, so that runs and their leftovers meet.
+            const int length = random() % 3 == 0 ? int(random() % 9) : 4 + int(random() % 4);
+            const unsigned spread = random() % 2 == 0 ? 1 : 2;
+            for (int i = 0; i < length; ++i)
+                text += QChar(char16_t(u'1' + random() % spread));
+        } else if (pick == 7) {
+            text += QChar(char16_t(random() % 2 ? 0xD800 : 0xDC00));
+        } else if (pick == 8) {
+            text += QStringLiteral("\U0001F600");
+        } else {
+            text += others[qsizetype(random() % others.size())];
+        }
+    }
+    return text;
+}
+
+TEST(ShortenCoordinates, GivesWhatReplacingMatchAfterMatchGives)
+{
+    std::mt19937 random(2024);
+    for (int round = 0; round < 60000; ++round) {
+        const QString text = RandomCoordinates(random, 1 + int(random() % 12));
+        ASSERT_EQ(ShortenCoordinates(text), ReferenceShorten(text)) << qPrintable(text.toUtf8().toPercentEncoding());
+    }
+    // Texts longer than 500 characters take another search path in Qt.
+    for (int round = 0; round < 300; ++round) {
+        const QString text = RandomCoordinates(random, 250 + int(random() % 100));
+        ASSERT_EQ(ShortenCoordinates(text), ReferenceShorten(text)) << qPrintable(text.toUtf8().toPercentEncoding());
+    }
+}
+
+TEST(ShortenCoordinates, LaterMatchesMeetWhatEarlierOnesLeft)
+{
+    struct Row { QString text; QString shortened; const char* why; } rows[] = {
+        // The run at the start has no character before it: its match is the run itself,
+        // which then also stands whole behind "a"; the next match finds that leftover.
+        {"123456 a123456 a12345", "12345 a1234 a1234", "a digit-led match leaves five digits for a later one"},
+        {"1\n123456 A12345 a12345", "1\n12345 A1234 A1234", "the first of two matches equal but for case writes its case"},
+        {"x123456 X12345", "x1234 X1234", "each run fares by itself"},
+        {QStringLiteral("\u212a123456 k123456"), QStringLiteral("k1234 k1234"), "the Kelvin sign is a k but for case"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ShortenCoordinates(r.text), r.shortened) << r.why;
+        EXPECT_EQ(ReferenceShorten(r.text), r.shortened) << r.why;
+    }
 }
 
 }  // namespace

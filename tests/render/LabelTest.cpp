@@ -375,6 +375,34 @@ TEST_F(LabelTest, MissingControlsCountAsPacketsWithTheBarcode)
     EXPECT_FALSE(Bars().isEmpty());
 }
 
+// The farthest settings the configuration accepts, and texts that wrap into as
+// many lines as a label can hold (one blank-separated letter a line, a thousand
+// characters kept after the first break): every line still lands below the last,
+// nowhere near the end of the int range.
+TEST_F(LabelTest, TheFarthestSettingsKeepEveryLineBelowTheLast)
+{
+    FontSize = SciNameFont = TitleFontSize = 4000;  // size 800
+    LineSpacing = 100000;
+    TitleTop = 100000;
+    LeftMargin = -100000;
+    CrossLeft = -100000;
+    const int right = -100000 + 50 + 2000;  // one letter and its blank a line
+    BarcodeLeft = right + 20;               // the title wraps at the same limit
+    const QString letters = QStringLiteral("a ").repeated(3000);
+    Prefix = letters;
+    barcode_->setChecked(false);  // the barcode block stands beside the title
+    Show({MakeRecord({{"locality", letters}, {"habitat", letters}, {"substrate", letters},
+                      {"occurrenceRemarks", letters}, {"recordedBy", "Smith"}})});
+    ComposeLabel(LeftMargin, TitleTop, right, BarcodeLeft);
+
+    const QList<DrawnRun> runs = DrawnRuns();
+    ASSERT_GT(runs.size(), 5 * 490);
+    for (qsizetype i = 1; i < runs.size(); ++i)
+        ASSERT_GE(runs[i].y, runs[i - 1].y) << runs[i].text.left(20).toStdString() << " drawn above the run before it";
+    EXPECT_EQ(runs.back().text, "Smith");
+    EXPECT_GT(runs.back().y, 4 * 400 * LineSpacing);
+}
+
 TEST_F(LabelTest, IndexOutsideTheShownRecordsDrawsNothing)
 {
     for (int index : {1, -1, 7}) {
