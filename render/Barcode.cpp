@@ -42,17 +42,18 @@ SymbolSize SizeOf(const Code128Symbol& symbol)
     return {width - BarcodeModule * Code128FinalBarModules, width, symbol.encodable};
 }
 
-// The caption widths, measured in FontSize plain as the block draws them.
+// The caption measures, in FontSize plain as the block draws them.
 struct CaptionWidths {
     int number = 0;
     int herbarium = 0;
+    int height = 0;
 };
 
 CaptionWidths MeasureCaptions(const QString& caption)
 {
     Page().Font.Size = FontSize;
     Page().Font.Style = 0;
-    return {Page().TextWidth(caption), Page().TextWidth(Herbarium)};
+    return {Page().TextWidth(caption), Page().TextWidth(Herbarium), Page().TextHeight(caption)};
 }
 
 int ToInt(qint64 v)
@@ -131,5 +132,5 @@ BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int lab
     x = std::max<qint64>(x, labelLeft - left);
     if (fits)
         x = std::min<qint64>(x, rightLimit - size.width);
-    return {ToInt(x), ToInt(x + left), size.encodable && fits};
+    return {ToInt(x), ToInt(x + left), ToInt(qint64(BarcodeHeight) + widths.height), size.encodable && fits};
 }

@@ -25,10 +25,12 @@ void DrawBarcode(QString text, int x, int top, int rightLimit);
 int DrawBarcodeSymbol(const char* pattern, int x, int top);
 
 // Where the barcode block of a label goes: its symbol's x, the leftmost x that
-// any part of it reaches, and whether its bars are drawn.
+// any part of it reaches, how far below its top the number caption ends, and
+// whether its bars are drawn.
 struct BarcodeBlockPlace {
     int x = 0;
     int left = 0;
+    int bottom = 0;
     bool bars = false;
 };
 

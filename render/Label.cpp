@@ -94,12 +94,10 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
     // The barcode block is placed first: the title is centred against its x, and the
     // name line ends before the block's left, since the number caption shares its row.
     const bool withBarcode = BarcodeIncluded() && !IsDuplicateRecord(CurrentIndex);
-    int nameLimit = right;
+    BarcodeBlockPlace block;
     if (withBarcode) {
-        const BarcodeBlockPlace block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, x0,
-                                                          barcodeLimit);
+        block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, x0, barcodeLimit);
         barcodeX = block.x;
-        nameLimit = std::min(right, block.left - TitleBarcodeGap);
     }
 
     // Title, centred between tx and the barcode block, wrapped when too wide.
@@ -124,7 +122,10 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
     // its authorship form one line, continued below when it would pass its limit.
     const QString name = record[QStringLiteral("scientificName")];
     const QString qualifier = record[QStringLiteral("identificationQualifier")];
-    FlowingLine nameLine(x, y, NameLineStep(L), nameLimit);
+    FlowingLine nameLine(x, y, NameLineStep(L), withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right);
+    // Lines below the block's number caption have the label's whole width again.
+    if (withBarcode)
+        nameLine.LimitFrom(y0 + block.bottom, right);
     if (qualifier == CfQualifier || qualifier == AffQualifier) {
         const qsizetype blank = name.indexOf(u' ');
         if (blank >= 0) {

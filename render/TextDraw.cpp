@@ -140,11 +140,11 @@ int FlowingLine::Run(QString text, int dy, int size, bool bold, bool italic)
     canvas.Font.Style = RunStyle(bold, italic);
     auto width = [&](const QString& t) { return canvas.TextWidth(UndoubleQuotes(t)); };
     while (top <= PageBitmap->Height()) {
-        if (x + width(text) <= limit_)
+        if (x + width(text) <= limit())
             return x = DrawTextRun(text, x, top + dy, size, bold, italic);
         // A head of more characters than the room has pixels cannot fit.
-        const qsizetype room = std::max<qsizetype>(qsizetype(limit_) - x, 0);
-        if (const qsizetype e = RightmostFittingBreak(text, x, limit_, room + 1); e > 0) {
+        const qsizetype room = std::max<qsizetype>(qsizetype(limit()) - x, 0);
+        if (const qsizetype e = RightmostFittingBreak(text, x, limit(), room + 1); e > 0) {
             DrawTextRun(text.left(e), x, top + dy, size, bold, italic);
             text = TrimLeading(text.mid(e));
             nextLine();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <limits>
+
 // Draws text on PageBitmap's canvas at size (points) in exactly the given
 // bold/italic style, each doubled quote mark drawn as one. Returns the x just
 // after the text (x itself for an empty text). The font keeps the size, and the
@@ -26,6 +28,13 @@ class FlowingLine {
 public:
     FlowingLine(int x, int top, int lineStep, int limit) : x(x), top(top), lineStep_(lineStep), limit_(limit) {}
 
+    // Lines whose top lies at or below y continue up to limit instead.
+    void LimitFrom(int y, int limit)
+    {
+        belowY_ = y;
+        belowLimit_ = limit;
+    }
+
     // Draws text from x with its top dy below the line's top; returns the x after it.
     int Run(QString text, int dy, int size, bool bold, bool italic);
 
@@ -34,6 +43,9 @@ public:
 
 private:
     void nextLine();
+    int limit() const { return top >= belowY_ ? belowLimit_ : limit_; }
     int lineStep_ = 0;
     int limit_ = 0;
+    int belowY_ = std::numeric_limits<int>::max();
+    int belowLimit_ = 0;
 };

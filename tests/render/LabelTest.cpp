@@ -428,6 +428,15 @@ TEST_F(LabelTest, LinesThatWouldPassTheirLimitContinueAtLabelIndent)
           {Words("Benthamii", 20) + ' ', 932, 3780, 45, Plain},  // 2732 < 2780; one word more ends at 2822
           {Words("Benthamii", 10), 710, 3850, 45, Plain},
           {"det.:", 710, 3955, 45, Plain}}},
+        {"below the number caption (3560 + 200 + 45) the name line has the label's width again",
+         {{"scientificName", "Acacia aulacocarpa"}, {"scientificNameAuthorship", Words("Benthamii", 60)},
+          {"catalogNumber", "KVB012345"}},
+         QRect(0, 3700, 2800, 400),
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic},
+          {Words("Benthamii", 20) + ' ', 932, 3780, 45, Plain},
+          {Words("Benthamii", 33) + ' ', 710, 3850, 45, Plain},  // ends at 3680 < 3720
+          {Words("Benthamii", 7), 710, 3920, 45, Plain},
+          {"det.:", 710, 4025, 45, Plain}}},
         {"the determination breaks before the right limit",
          {{"identifiedBy", Words("Keilius", 50)}},
          QRect(0, 3850, 4320, 150),
