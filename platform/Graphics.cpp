@@ -31,6 +31,13 @@ const QFontMetrics& metricsFor(const TFont& font)
     return **it;
 }
 
+// Text is drawn and measured composed: a letter and its accent as one character,
+// so that a decomposed accent neither lands beside its letter nor counts apart.
+QString Composed(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
 QColor toQColor(TColor c)
 {
     return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
@@ -77,9 +84,10 @@ const TextMetrics& CurrentTextMetrics()
 
 int TCanvas::TextWidth(const QString& text) const
 {
+    const QString composed = Composed(text);
     if (const auto& m = installedMetrics(); m.width)
-        return m.width(Font, text);
-    return metricsFor(Font).horizontalAdvance(text);
+        return m.width(Font, composed);
+    return metricsFor(Font).horizontalAdvance(composed);
 }
 
 int TCanvas::TextHeight(const QString& text) const
@@ -93,11 +101,11 @@ void TCanvas::TextOut(int x, int y, const QString& text)
 {
     DrawOp op;
     op.kind = DrawOp::Text;
-    op.text = text;
+    op.text = Composed(text);
     op.x = x;
     op.y = y;
     op.font = Font;
-    op.rect = TRect{x, y, x + TextWidth(text), y + TextHeight(text)};
+    op.rect = TRect{x, y, x + TextWidth(op.text), y + TextHeight(op.text)};
     op.penColor = Pen.Color;
     op.brushColor = Brush.Color;
     Apply(op);

@@ -84,6 +84,7 @@ public:
     TPen Pen;
     TBrush Brush;
 
+    // Texts are measured and drawn in Unicode's composed form (NFC).
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 

@@ -45,14 +45,14 @@ Code128Symbol EncodeCode128(const QString& text)
     Code128Symbol symbol;
     // The check sum weighs each value after the start by its position.
     int sum = Code128StartB;
-    int weight = 1;
+    int weight = 1;  // kept modulo 103: the same check, and no overflow at any length
     auto add = [&](int value) {
         symbol.values.push_back(value);
         if (value < 0)
             symbol.encodable = false;
         else
-            sum = (sum + value * (weight % 103)) % 103;  // stays small for any length
-        ++weight;
+            sum = (sum + value * weight) % 103;
+        weight = weight % 103 + 1;
     };
 
     symbol.values.push_back(Code128StartB);

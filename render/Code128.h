@@ -38,7 +38,8 @@ struct Code128Symbol {
     // as -1 in values, and so does the check, which it leaves undefined.
     bool encodable = true;
 
-    // The whole symbol's width in modules, stop and final bar included.
-    int Modules() const { return 11 * int(values.size() + 1) + Code128FinalBarModules; }
+    // The whole symbol's width in modules, stop and final bar included; 64-bit, so
+    // that a number of any length has one.
+    qint64 Modules() const { return 11 * (qint64(values.size()) + 1) + Code128FinalBarModules; }
 };
 Code128Symbol EncodeCode128(const QString& text);

@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 
+#include <algorithm>
+
 namespace {
 
 // Space after each piece of the name line; the last one separates the name from
@@ -48,9 +50,36 @@ void SetFont(int size, TFontStyles style)
     Page().Font.Style = style;
 }
 
+// How far a continued name line lies below the line before: the name's cells and the
+// authorship's, which stands 20 px lower, must not reach into the next line's.
+int NameLineStep(int L)
+{
+    const TFont font = Page().Font;
+    SetFont(SciNameFont, fsBold | fsItalic);
+    const int nameHeight = Page().TextHeight(QString());
+    SetFont(FontSize, 0);
+    const int authorshipBottom = 20 + Page().TextHeight(QString());
+    Page().Font = font;
+    return std::max({L, nameHeight, authorshipBottom});
+}
+
+// A plain FontSize line from LabelIndent at y, continued below when it would pass
+// limit; returns the top of its last line.
+int DrawLine(const QString& text, int y, int L, int limit)
+{
+    FlowingLine line(LabelIndent, y, L, limit);
+    line.Run(text, 0, FontSize, false, false);
+    return line.top;
+}
+
 }  // namespace
 
 void ComposeLabel(int x, int y, int right, int barcodeX)
+{
+    ComposeLabel(x, y, right, barcodeX, PageBitmap->Width());
+}
+
+void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
 {
     if (CurrentIndex < 0 || CurrentIndex >= ShownRecords.size())
         return;
@@ -61,6 +90,15 @@ void ComposeLabel(int x, int y, int right, int barcodeX)
     const bool packets = PacketsChosen();
     const int L = LineSpacing;
     const int M = (3 * L) / 2;
+
+    // The barcode block is placed first: the title is centred against its x, and the
+    // name line ends before the block's left, since the number caption shares its row.
+    const bool withBarcode = BarcodeIncluded() && !IsDuplicateRecord(CurrentIndex);
+    BarcodeBlockPlace block;
+    if (withBarcode) {
+        block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, x0, barcodeLimit);
+        barcodeX = block.x;
+    }
 
     // Title, centred between tx and the barcode block, wrapped when too wide.
     const QString province = record[QStringLiteral("stateProvince")];
@@ -80,38 +118,42 @@ void ComposeLabel(int x, int y, int right, int barcodeX)
     }
     x = x0;
 
-    // Scientific name: "cf." and "aff." stand upright inside the name.
+    // Scientific name: "cf." and "aff." stand upright inside the name. The name and
+    // its authorship form one line, continued below when it would pass its limit.
     const QString name = record[QStringLiteral("scientificName")];
     const QString qualifier = record[QStringLiteral("identificationQualifier")];
+    FlowingLine nameLine(x, y, NameLineStep(L), withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right);
+    // Lines below the block's number caption have the label's whole width again.
+    if (withBarcode)
+        nameLine.LimitFrom(y0 + block.bottom, right);
     if (qualifier == CfQualifier || qualifier == AffQualifier) {
         const qsizetype blank = name.indexOf(u' ');
         if (blank >= 0) {
-            x = DrawTextRun(name.left(blank), x, y, SciNameFont, true, true) + NameGap;
-            x = DrawTextRun(qualifier, x, y, SciNameFont, true, false) + NameGap;
-            x = DrawTextRun(name.mid(blank + 1, 2000), x, y, SciNameFont, true, true);
+            nameLine.x = nameLine.Run(name.left(blank), 0, SciNameFont, true, true) + NameGap;
+            nameLine.x = nameLine.Run(qualifier, 0, SciNameFont, true, false) + NameGap;
+            nameLine.Run(name.mid(blank + 1, 2000), 0, SciNameFont, true, true);
         } else {
-            x = DrawTextRun(qualifier, x, y, SciNameFont, true, false) + NameGap;
-            x = DrawTextRun(name, x, y, SciNameFont, true, true);
+            nameLine.x = nameLine.Run(qualifier, 0, SciNameFont, true, false) + NameGap;
+            nameLine.Run(name, 0, SciNameFont, true, true);
         }
     } else {
-        x = DrawTextRun(name, x, y, SciNameFont, true, true);
+        nameLine.Run(name, 0, SciNameFont, true, true);
     }
     const int nameHeight = Page().TextHeight(name);
-    x += NameGap;
-    y += 25;
+    nameLine.x += NameGap;
 
     // Authorship, with a trailing qualifier after it.
     QString authorship = record[QStringLiteral("scientificNameAuthorship")];
     if (TrailingQualifiers.find(qualifier) >= 0)
         authorship += u' ' + qualifier;
     const int authorshipHeight = Page().TextHeight(authorship);  // in the name's font
-    y += nameHeight - authorshipHeight - 5;
-    DrawTextRun(authorship, x, y, FontSize, false, false);
+    const int authorshipBelowName = 25 + nameHeight - authorshipHeight - 5;
+    nameLine.Run(authorship, authorshipBelowName, FontSize, false, false);
+    y = nameLine.top + authorshipBelowName;
 
     // Determination, always drawn.
     y += M;
-    DrawTextRun(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), LabelIndent, y, FontSize,
-                false, false);
+    y = DrawLine(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), y, L, right);
 
     // Locality: bold head, then the wrapped text on the same line.
     y += 2 * L;
@@ -124,8 +166,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX)
 
     const QString coordinates = JoinRecordFields(CoordinateFields);
     if (!coordinates.isEmpty()) {
-        DrawTextRun(ShortenCoordinates(coordinates), LabelIndent, y, FontSize, false, false);
-        y += M;
+        y = DrawLine(ShortenCoordinates(coordinates), y, L, right) + M;
     }
 
     // Habitat, substrate and remarks, each wrapped from LabelIndent.
@@ -153,24 +194,25 @@ void ComposeLabel(int x, int y, int right, int barcodeX)
     const QString verbatimDate = record[QStringLiteral("verbatimEventDate")];
     if (!eventDate.isEmpty() || !verbatimDate.isEmpty())
         collector += QStringLiteral(", ");
-    x = DrawTextRun(collector, LabelIndent, y, FontSize, true, false);
+    FlowingLine collectorLine(LabelIndent, y, L, right);
+    collectorLine.Run(collector, 0, FontSize, true, false);
     QString date = eventDate.isEmpty() ? verbatimDate : eventDate;
     if (date.size() > 2) {
         // "05 Jun 2001" reads "5 Jun 2001"; the last two characters always stay.
         while (date.size() > 2 && (date[0] == u'0' || date[0] == u' '))
             date = date.mid(1, 1000);
-        DrawTextRun(date, x, y, FontSize, false, false);
+        collectorLine.Run(date, 0, FontSize, false, false);
     }
+    y = collectorLine.top;
 
     const QString typeStatus = record[QStringLiteral("typeStatus")];
     if (!typeStatus.isEmpty() && !IsDuplicateRecord(CurrentIndex)) {
-        y += M;
-        DrawTextRun(typeStatus, LabelIndent, y, FontSize, false, false);
+        y = DrawLine(typeStatus, y + M, L, right);
     }
 
     if (!BarcodeIncluded())
         return;
-    if (IsDuplicateRecord(CurrentIndex)) {
+    if (!withBarcode) {
         QString duplicate = DupText;
         if (!typeStatus.isEmpty())
             duplicate += QStringLiteral(" - TYPE");
@@ -181,6 +223,6 @@ void ComposeLabel(int x, int y, int right, int barcodeX)
         const int dx = packets ? (CrossLeft + CrossRight - width) / 2 : (x0 + right - width) / 2;
         DrawTextRun(duplicate, dx, y + 2 * L, size, DupBold, false);
     } else {
-        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0);
+        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeLimit);
     }
 }

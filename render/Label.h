@@ -4,7 +4,12 @@
 // scientific name and authorship, determination, locality, coordinates, free
 // texts, collector and date, type status, then (when the barcode is included)
 // the barcode block from (barcodeX, y) or, for a duplicate, the duplicate text.
-// x is the label's left edge and y its top; right limits the wrapped texts.
+// x is the label's left edge and y its top; right limits the wrapped texts and
+// the lines drawn from LabelIndent, which continue below rather than pass it. The
+// barcode block moves left as far as it must to stay within barcodeLimit (the
+// page's right edge when none is given) and the label's left; the name line ends
+// 20 px before the block.
 // Sets LabelIndent to x + 50 and leaves the font of the last run drawn. An index
 // outside ShownRecords draws nothing and changes nothing.
 void ComposeLabel(int x, int y, int right, int barcodeX);
+void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit);

@@ -6,6 +6,8 @@
 #include "data/Misc.h"
 #include "platform/Graphics.h"
 
+#include <algorithm>
+
 namespace {
 
 // The specimen file keeps doubled quote marks; they are drawn as one.
@@ -37,10 +39,10 @@ qsizetype FirstWordLength(const QString& text)
 // ends strictly before limit when drawn from x; 0 when none does. A longer head
 // is never narrower, so the heads that fit come first and halving finds the
 // last of them: a long text costs a few measurements, not one per blank.
-qsizetype RightmostFittingBreak(const QString& text, int x, int limit)
+qsizetype RightmostFittingBreak(const QString& text, int x, int limit, qsizetype searched)
 {
     QList<qsizetype> blanks;
-    for (qsizetype i = 0; i < text.size(); ++i)
+    for (qsizetype i = 0; i < std::min(text.size(), searched); ++i)
         if (text[i] == u' ')
             blanks.push_back(i + 1);
     qsizetype fitting = 0;
@@ -53,6 +55,15 @@ qsizetype RightmostFittingBreak(const QString& text, int x, int limit)
             tooWide = mid;
     }
     return fitting == 0 ? 0 : blanks[fitting - 1];
+}
+
+// Blanks, tabs and line ends at the start of a continued run go with the break.
+QString TrimLeading(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].unicode() < 33)
+        ++i;
+    return text.mid(i);
 }
 
 }  // namespace
@@ -83,7 +94,7 @@ void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit,
     };
 
     while (x + PageBitmap->Canvas().TextWidth(text) > rightLimit) {
-        const qsizetype e = RightmostFittingBreak(text, x, rightLimit);
+        const qsizetype e = RightmostFittingBreak(text, x, rightLimit, text.size());
         if (e > 0) {
             DrawTextRun(text.left(e), x, y, size, bold, false);
             nextLine(TrimText(text.mid(e - 1, RestLimit)));
@@ -110,4 +121,49 @@ void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit,
         nextLine(rest);
     }
     x = DrawTextRun(text, x, y, size, bold, false);
+}
+
+void FlowingLine::nextLine()
+{
+    top += lineStep_;
+    x = LabelIndent;
+}
+
+int FlowingLine::Run(QString text, int dy, int size, bool bold, bool italic)
+{
+    TCanvas& canvas = PageBitmap->Canvas();
+    if (text.isEmpty())
+        return x = DrawTextRun(text, x, top + dy, size, bold, italic);
+    // Measured in the font the run is drawn in; a blank never stands inside a doubled
+    // quote mark, so the pieces between blanks un-double as the whole text would.
+    canvas.Font.Size = size;
+    canvas.Font.Style = RunStyle(bold, italic);
+    auto width = [&](const QString& t) { return canvas.TextWidth(UndoubleQuotes(t)); };
+    while (top <= PageBitmap->Height()) {
+        if (x + width(text) <= limit())
+            return x = DrawTextRun(text, x, top + dy, size, bold, italic);
+        // A head of more characters than the room has pixels cannot fit.
+        const qsizetype room = std::max<qsizetype>(qsizetype(limit()) - x, 0);
+        if (const qsizetype e = RightmostFittingBreak(text, x, limit(), room + 1); e > 0) {
+            DrawTextRun(text.left(e), x, top + dy, size, bold, italic);
+            text = TrimLeading(text.mid(e));
+            nextLine();
+            if (text.isEmpty())
+                return x;
+            continue;
+        }
+        if (x > LabelIndent) {
+            nextLine();  // a fresh line may hold the first word
+            continue;
+        }
+        const qsizetype word = FirstWordLength(text);
+        if (word >= text.size())
+            return x = DrawTextRun(text, x, top + dy, size, bold, italic);
+        DrawTextRun(text.left(word), x, top + dy, size, bold, italic);
+        text = TrimLeading(text.mid(word));
+        nextLine();
+        if (text.isEmpty())
+            return x;
+    }
+    return x;
 }

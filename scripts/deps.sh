@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libpcre2-dev
   libgtest-dev
-  fonts-liberation
+  fonts-liberation fonts-wqy-microhei
   xvfb xauth
   libzbar-dev zbar-tools poppler-utils
   cups cups-bsd printer-driver-cups-pdf libcups2-dev

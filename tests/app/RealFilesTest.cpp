@@ -1,14 +1,13 @@
 // The real specimen exports on the whole road: each opens through the Open command,
 // every record steps by in Packets and every page in Labels, and a sample of the
 // Packets pages reads back its catalogue number from the barcode's pixels.
+#include "RealExports.h"
 #include "RoadFixture.h"
 
 #include "support/Barcodes.h"
 
 #include "data/DuplicateFilter.h"
 #include "data/Globals.h"
-#include "render/Barcode.h"
-#include "render/Code128.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr int Labels = 1;
-
-QString RealDataDir()
-{
-    return QStringLiteral(ZL_SOURCE_DIR "/../shared/data/real");
-}
 
 // Every line after the header holds one record: these files have no blank lines and
 // no line breaks inside values.
@@ -73,12 +67,10 @@ TEST_P(RealFiles, OpenStepThroughBothFormatsAndReadTheBarcodesBack)
             continue;
         const QString number = ShownRecords[i].value("catalogNumber");
         const QString encoded = number.isEmpty() ? QStringLiteral("(No Number)") : number;
-        // A barcode wider than the room right of BarcodeLeft runs off the page and
-        // cannot be read back.
-        if (BarcodeLeft + BarcodeModule * EncodeCode128(encoded).Modules() > PageBitmap->Width())
-            continue;
+        // A barcode wider than the room right of BarcodeLeft moves left to stay on the
+        // page; none of these moves further than some 900 px.
         const QImage page = PageBitmap->ToImage();
-        const QRect area = QRect(BarcodeLeft - 100, TitleTop - 300, PageBitmap->Width(), 1500) & page.rect();
+        const QRect area = QRect(BarcodeLeft - 1000, TitleTop - 300, PageBitmap->Width(), 1500) & page.rect();
         EXPECT_EQ(DecodeBarcodes(page, area), QStringList{encoded}) << "record " << i + 1;
         ++read;
         nextRead = i + 25;
@@ -98,17 +90,6 @@ TEST_P(RealFiles, OpenStepThroughBothFormatsAndReadTheBarcodesBack)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SixExports, RealFiles,
-                         ::testing::Values("seinet_pectocarya_occurrences_cc0-ccby.latin1.csv",
-                                           "seinet_pectocarya_occurrences_cc0-ccby.utf8.csv",
-                                           "gbif_0001217-241107131044228_specimens_cc0-ccby.tsv",
-                                           "gbif_0001217-241107131044228_specimens_cc0-ccby.csv",
-                                           "conabio_SNIB-CS008_quercus_occurrence.txt",
-                                           "conabio_SNIB-CS008_quercus_occurrence.csv"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(SixExports, RealFiles, RealExportFiles(), RealExportTestName);
 
 }  // namespace

@@ -96,6 +96,22 @@ TEST(Graphics, TextCellIsFilledWithTheBrushAndInkStaysInIt)
     EXPECT_GT(ink, 200);
 }
 
+TEST(Graphics, DecomposedTextIsDrawnAndMeasuredComposed)
+{
+    TBitmap bmp;
+    bmp.SetSize(1000, 300);
+    TCanvas& c = bmp.Canvas();
+    c.Font.Size = 45;
+    c.Font.Style = fsBold | fsItalic;
+    const QString decomposed = QStringLiteral("Cafe\u0301 Sa\u0301o");
+    const QString composed = QStringLiteral("Caf\u00e9 S\u00e1o");
+    EXPECT_EQ(c.TextWidth(decomposed), c.TextWidth(composed));
+    c.TextOut(10, 10, decomposed);
+    ASSERT_EQ(bmp.Ops().size(), 1);
+    EXPECT_EQ(bmp.Ops()[0].text, composed);
+    EXPECT_EQ(bmp.Ops()[0].rect.Right, 10 + c.TextWidth(composed));
+}
+
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
 {
     TBitmap bmp;

@@ -35,16 +35,6 @@ QString ExpectedBarcode(int index)
     return number.isEmpty() ? QStringLiteral("(No Number)") : number;
 }
 
-// Known layout fault, not a printing one: a Labels quadrant places its symbol by the
-// width of the herbarium caption, and the symbol of "(No Number)" is wider than
-// that. In the right column it runs past the page's right edge (to x 5667 of 5580)
-// and loses its stop pattern, so it cannot be read. Remove this once the layout
-// keeps it on the page.
-bool CutOffAtRightEdge(int recordsPerPage, int index, const QString& barcode)
-{
-    return recordsPerPage == 4 && index % 2 == 1 && barcode == QStringLiteral("(No Number)");
-}
-
 class PrintAllEndToEnd : public StartUpFixture {
 protected:
     void SetUp() override
@@ -115,7 +105,6 @@ TEST_F(PrintAllEndToEnd, TheSampleFileComesOutOfTheQueueAndEveryBarcodeScans)
         EXPECT_EQ(queue.JobTitle(printer->LastJobId()), "specimens.csv");
         EXPECT_EQ(PdfPageCount(pdf), run.pages);
         int decoded = 0;
-        QStringList cutOff;
         for (int i = 0; i < run.pages; ++i) {
             SCOPED_TRACE(i + 1);
             const QImage page = RasterisePdfPage(pdf, i + 1, 300);
@@ -127,11 +116,7 @@ TEST_F(PrintAllEndToEnd, TheSampleFileComesOutOfTheQueueAndEveryBarcodeScans)
             for (int k = 0; k < run.recordsPerPage && i * run.recordsPerPage + k < ShownRecords.size(); ++k) {
                 const int index = i * run.recordsPerPage + k;
                 const QString barcode = ExpectedBarcode(index);
-                if (barcode.isEmpty())
-                    continue;
-                if (CutOffAtRightEdge(run.recordsPerPage, k, barcode))
-                    cutOff << barcode;
-                else
+                if (!barcode.isEmpty())
                     wanted << barcode;
             }
             found.sort();
@@ -139,10 +124,7 @@ TEST_F(PrintAllEndToEnd, TheSampleFileComesOutOfTheQueueAndEveryBarcodeScans)
             EXPECT_EQ(found, wanted);
             decoded += int(found.size());
         }
-        std::cout << "[ " << run.name << " ] " << run.pages << " pages, " << decoded << " barcodes decoded";
-        if (!cutOff.isEmpty())
-            std::cout << ", not readable (cut off at the right edge): " << cutOff.join(", ").toStdString();
-        std::cout << std::endl;
+        std::cout << "[ " << run.name << " ] " << run.pages << " pages, " << decoded << " barcodes decoded" << std::endl;
     }
 }
 

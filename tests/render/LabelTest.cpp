@@ -12,6 +12,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -429,6 +433,120 @@ TEST_F(LabelTest, JoinedFieldsLandInTheShownRecordNotInTheFile)
     EXPECT_FALSE(AllRecords[0].contains("decimalLatitude"));
 }
 
+// --- Lines and blocks that would pass their limits ------------------------------
+
+QString Words(const QString& word, int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << word;
+    return words.join(u' ');
+}
+
+TEST_F(LabelTest, LinesThatWouldPassTheirLimitContinueAtLabelIndent)
+{
+    struct Row { const char* why; Fields fields; QRect rows; QList<DrawnRun> runs; } rows[] = {
+        // The name line ends 20 before the block at 2800; a continued line lies
+        // max(L, name height, 20 + authorship height) = 70 lower, and so does all below.
+        {"the authorship breaks before the barcode block",
+         {{"scientificName", "Acacia aulacocarpa"}, {"scientificNameAuthorship", Words("Benthamii", 30)},
+          {"catalogNumber", "KVB012345"}},
+         QRect(0, 3700, 2800, 300),
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic},
+          {Words("Benthamii", 20) + ' ', 932, 3780, 45, Plain},  // 2732 < 2780; one word more ends at 2822
+          {Words("Benthamii", 10), 710, 3850, 45, Plain},
+          {"det.:", 710, 3955, 45, Plain}}},
+        {"below the number caption (3560 + 200 + 45) the name line has the label's width again",
+         {{"scientificName", "Acacia aulacocarpa"}, {"scientificNameAuthorship", Words("Benthamii", 60)},
+          {"catalogNumber", "KVB012345"}},
+         QRect(0, 3700, 2800, 400),
+         {{"Acacia aulacocarpa", 660, 3760, 55, BoldItalic},
+          {Words("Benthamii", 20) + ' ', 932, 3780, 45, Plain},
+          {Words("Benthamii", 33) + ' ', 710, 3850, 45, Plain},  // ends at 3680 < 3720
+          {Words("Benthamii", 7), 710, 3920, 45, Plain},
+          {"det.:", 710, 4025, 45, Plain}}},
+        {"the determination breaks before the right limit",
+         {{"identifiedBy", Words("Keilius", 50)}},
+         QRect(0, 3850, 4320, 150),
+         {{"det.: " + Words("Keilius", 41) + ' ', 710, 3885, 45, Plain},  // ends at 3716 < 3720
+          {Words("Keilius", 9), 710, 3955, 45, Plain}}},
+        {"the collector breaks and its date follows the rest; the type line moves down too",
+         {{"recordedBy", Words("Collector", 30)}, {"eventDate", "2005-03-31"}, {"typeStatus", "Holotype"}},
+         QRect(0, 4100, 4320, 300),
+         {{Words("Collector", 25) + ' ', 710, 4130, 45, Bold},  // ends at 3710
+          {Words("Collector", 5) + ", ", 710, 4200, 45, Bold},
+          {"2005-03-31", 1322, 4200, 45, Plain},
+          {"Holotype", 710, 4305, 45, Plain}}},
+        {"a date that has no room left goes to the next line whole",
+         {{"recordedBy", QString(242, u'X')}, {"eventDate", "2005-03-31"}},  // the collector ends at 3638
+         QRect(0, 4100, 4320, 300),
+         {{QString(242, u'X') + ", ", 710, 4130, 45, Bold}, {"2005-03-31", 710, 4200, 45, Plain}}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        Show({MakeRecord(r.fields)});
+        barcode_->setChecked(r.fields.front().first == "scientificName");
+        ComposePacket();
+        QList<DrawnRun> runs;
+        for (const DrawnRun& run : DrawnRuns())
+            if (r.rows.contains(run.x, run.y))
+                runs.push_back(run);
+        EXPECT_EQ(runs, r.runs) << r.why;
+    }
+}
+
+TEST_F(LabelTest, BarcodeBlockStaysInsideItsQuadrant)
+{
+    // A top-left quadrant of a Labels page: label from 60, text limit 2750, and the
+    // block may reach the middle of the page, 2790.
+    format_->SetItemIndex(1);
+    const int left = 60;
+    const int limit = 2790;
+    struct Row { const char* why; QString number; QString herbarium; int barcodeX; int barsLeft, barsRight; } rows[] = {
+        {"a block that fits stays where it is", "KVB012345", "KVB Zorvane Herbarium", 2000, 2000, 2560},
+        {"16 patterns and the final bar: 890 px, moved left to end at the middle", "NO DISPONIBLE",
+         "KVB Zorvane Herbarium", 2561, 1900, 2790},
+        {"an institution line wider than the symbol sets the right end: 2790 - (137 - 540 + 1080)", "12",
+         QString(120, u'H'), 2500, 2113, 2398},
+        {"a symbol wider than the whole label gets no bars", QString(60, u'A'), "KVB Zorvane Herbarium", 2561, 0, 0},
+    };
+    for (const Row& r : rows) {
+        ClearPage(5580, 4320);
+        Herbarium = r.herbarium;
+        Show({MakeRecord({{"catalogNumber", r.number}, {"scientificName", "Acacia"}})});
+        ComposeLabel(left, 80, 2750, r.barcodeX, limit);
+        const QList<DrawOp> bars = Bars();
+        if (r.barsRight == 0) {
+            EXPECT_TRUE(bars.isEmpty()) << r.why;
+        } else {
+            ASSERT_FALSE(bars.isEmpty()) << r.why;
+            EXPECT_EQ(bars.front().rect.Left, r.barsLeft) << r.why;
+            EXPECT_EQ(bars.back().rect.Right, r.barsRight) << r.why;
+        }
+        for (const DrawOp& op : TextRuns()) {
+            EXPECT_GE(op.rect.Left, left) << r.why << ": " << op.text.toStdString();
+            EXPECT_LE(op.rect.Right, limit) << r.why << ": " << op.text.toStdString();
+        }
+    }
+}
+
+TEST_F(LabelTest, HugeCatalogueNumberCostsNoMoreThanThePageHolds)
+{
+    // Two million pixels of bars cannot land on a page: none are drawn, and the block's
+    // x is worked out without overflow.
+    for (const QString& number : {QString(1'000'000, u'A'), QString(1'000'000, u'7')}) {
+        ClearPage(4320, 5580);
+        Show({MakeRecord({{"catalogNumber", number}})});
+        ComposePacket();
+        EXPECT_TRUE(Bars().isEmpty());
+        EXPECT_LT(PageBitmap->Ops().size(), 20);
+        for (const DrawOp& op : TextRuns()) {
+            EXPECT_LE(op.text.size(), 4320);
+            EXPECT_GE(op.rect.Left, 660);
+        }
+    }
+}
+
 // --- Real fonts ---------------------------------------------------------------
 
 bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
@@ -532,6 +650,55 @@ TEST_F(LabelTest, RealFontsDuplicateLabel)
     const QRect ink = InkIn(page, Box(duplicate).adjusted(-40, -10, 40, 10));
     EXPECT_NEAR(ink.center().x(), (600 + 3720) / 2, 6) << "centred between the crosses";
     EXPECT_TRUE(DecodeBarcodes(page).isEmpty());
+}
+
+TEST_F(LabelTest, RealFontsChineseJapaneseAndKoreanTextsHaveInk)
+{
+    UseRealFonts();
+    const QString locality = QStringLiteral("昆明市西山区 龙门 富士山のふもと 한라산");
+    const QString collector = QStringLiteral("王文采");
+    RecordMap record = MakeRecord(SampleFields());
+    record["country"] = QStringLiteral("中国");
+    record["stateProvince"] = QStringLiteral("云南");
+    record["locality"] = locality;
+    record["habitat"] = QString();
+    record["recordedBy"] = collector;
+    Show({record});
+    ClearPage(4320, 5580);
+    ComposePacket();
+    const QImage page = PageBitmap->ToImage();
+    SavePage(page.copy(0, 3300, 4320, 1800), "packets-cjk-crop.png");
+
+    int checked = 0;
+    for (const DrawOp& op : TextRuns()) {
+        // The glyphs Qt picks for the run, from whichever font its fallback resolved.
+        QTextLayout layout(op.text, QtFont(op.font));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> glyphRuns = layout.glyphRuns();
+        for (const QChar c : op.text) {
+            if (c.unicode() < 0x2E80)
+                continue;
+            ++checked;
+            bool inked = false;
+            for (const QGlyphRun& run : glyphRuns) {
+                const QRawFont font = run.rawFont();
+                if (!font.supportsCharacter(c))
+                    continue;
+                const QList<quint32> glyphs = font.glyphIndexesForString(QString(c));
+                inked = !glyphs.isEmpty() && glyphs[0] != 0 && !font.pathForGlyph(glyphs[0]).isEmpty()
+                    && run.glyphIndexes().contains(glyphs[0]);
+                if (inked)
+                    break;
+            }
+            EXPECT_TRUE(inked) << "no glyph for U+" << std::hex << int(c.unicode()) << " in " << op.text.toStdString();
+        }
+        for (const QGlyphRun& run : glyphRuns)
+            EXPECT_FALSE(run.glyphIndexes().contains(0)) << "a missing-glyph box in " << op.text.toStdString();
+        EXPECT_FALSE(InkIn(page, Box(op)).isEmpty()) << op.text.toStdString();
+    }
+    EXPECT_EQ(checked, 4 + 4 + 18 + 3) << "title, locality head, locality and collector were all drawn";
 }
 
 }  // namespace
