@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -403,8 +405,9 @@ TEST_F(LabelTest, TheFarthestSettingsKeepEveryLineBelowTheLast)
     ASSERT_GT(runs.size(), 5 * 490);
     for (qsizetype i = 1; i < runs.size(); ++i)
         ASSERT_GE(runs[i].y, runs[i - 1].y) << runs[i].text.left(20).toStdString() << " drawn above the run before it";
-    EXPECT_EQ(runs.back().text, "Smith");
     EXPECT_GT(runs.back().y, 4 * 400 * LineSpacing);
+    // The collector's line starts far below the page: nothing of it could land there.
+    EXPECT_TRUE(std::none_of(runs.begin(), runs.end(), [](const DrawnRun& run) { return run.text == "Smith"; }));
 }
 
 TEST_F(LabelTest, IndexOutsideTheShownRecordsDrawsNothing)
