@@ -40,7 +40,7 @@ void DrawBarcode(QString text, int x, int top)
     const int centre = x0 + (x - x0) / 2;
 
     // The suffix marks the caption only; it is never encoded.
-    if (CurrentIndex >= 0 && CurrentIndex < ShownRecords.size() && !ShownRecords[CurrentIndex][QStringLiteral("typeStatus")].isEmpty())
+    if (CurrentIndex >= 0 && CurrentIndex < ShownRecords.size() && !ShownRecords[CurrentIndex].read(QStringLiteral("typeStatus")).isEmpty())
         text += QStringLiteral("- TYPE");
 
     PageBitmap->Canvas().Font.Size = FontSize;
