@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <malloc.h>
+
 #include <cstdio>
 
 namespace {
@@ -99,7 +101,15 @@ int ScreenPixelsPerInch()
     return screen ? qRound(screen->logicalDotsPerInch()) : 96;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's PDF writer and raster painter take and free large buffers at every page.
+    // By default glibc gives such blocks back to the system at once and faults them
+    // in again for the next page, which cost a print job about a fifth of its time;
+    // freed memory is kept for reuse instead, up to these bounds.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

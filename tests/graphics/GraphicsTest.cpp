@@ -2,6 +2,7 @@
 #include "platform/Graphics.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,55 @@ TEST(Graphics, TextCellIsFilledWithTheBrushAndInkStaysInIt)
         for (int x = 100; x < 100 + w; ++x)
             ink += isBlack(img, x, y);
     EXPECT_GT(ink, 200);
+}
+
+// Texts are measured and shaped once and reused: each drawing and each width must be
+// what Qt gives for the text itself, also for texts met again after many others.
+TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
+{
+    struct Row { const char* text; TFontStyles style; } rows[] = {
+        {"Quercus rugosa", 0},
+        {"Sessé & Moç., Río Añil", fsBold},
+        {"Łęcka, Gärdsjö", fsItalic},
+        {"fi ffl AVATAR", 0},
+        {"Underlined", fsUnderline},
+        {"Tab\there", 0},
+    };
+    TBitmap bmp;
+    bmp.SetSize(1200, 120);
+    TCanvas& c = bmp.Canvas();
+    c.Font.Size = 30;
+    // Enough other texts in between to push every earlier one out of reuse.
+    for (int round = 0; round < 2; ++round) {
+        for (const Row& r : rows) {
+            c.Font.Style = r.style;
+            const QString text = QString::fromUtf8(r.text);
+            const QFont font = QtFont(c.Font);
+            EXPECT_EQ(c.TextWidth(text), QFontMetrics(font).horizontalAdvance(text)) << r.text;
+
+            c.Pen.Color = clWhite;
+            c.Brush.Color = clWhite;
+            c.Rectangle(0, 0, 1200, 120);
+            c.Pen.Color = clBlack;
+            c.TextOut(20, 10, text);
+            QImage expected(1200, 120, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(20, 10 + QFontMetrics(font).ascent()), text);
+            painter.end();
+            const QImage drawn = bmp.ToImage();
+            int differing = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    differing += drawn.pixel(x, y) != expected.pixel(x, y);
+            EXPECT_EQ(differing, 0) << r.text << " in round " << round;
+        }
+        c.Font.Style = 0;
+        for (int i = 0; i < 5000; ++i)
+            c.TextWidth(QString::number(i));
+    }
 }
 
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
