@@ -2,8 +2,11 @@
 // program's own windows and the printer object the print dialog sets up: what a user
 // waits for after clicking Print All in a program just started. Run one process a
 // format. Prints the run's figures, then on its last line:
-//   format: F seconds: S labels_per_s: X pdf_kb_per_label: Z peak_mb: M growth_kb_per_record: G
-// growth_kb_per_record is the resident memory the job added, a printed record.
+//   format: F seconds: S labels_per_s: X pdf_kb_per_label: Z peak_mb: M
+//   growth_kb_per_record: G steady_kb_per_record: H  (one line)
+// growth_kb_per_record is the resident memory the job added, a printed record;
+// steady_kb_per_record the same from a quarter of the job to its end ("-" for a
+// job too short to sample).
 //
 // usage: print_bench --format packets|labels [--records N] [--out DIR]
 // The PDF file (FORMAT.pdf) and the catalogue numbers that print as barcodes
@@ -23,14 +26,15 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,12 +62,35 @@ int main(int argc, char** argv)
         auto* printer = dynamic_cast<TQtPrinter*>(Printer());
         printer->Device().setOutputFileName(pdf);
 
+        // Resident memory sampled as the job goes (timers run between its pages).
+        // From a quarter of the job to its end, the growth leaves out what the
+        // first pages set up once (fonts, caches, Qt's buffers).
+        struct Sample {
+            int index;
+            double megabytes;
+        };
+        std::vector<Sample> samples;
+        QTimer sampler;
+        sampler.setInterval(100);
+        QObject::connect(&sampler, &QTimer::timeout,
+                         [&] { samples.push_back({CurrentIndex, ResidentMegabytes()}); });
+
         const double before = ResidentMegabytes();
         using Clock = std::chrono::steady_clock;
+        sampler.start();
         const auto start = Clock::now();
         Form1->PrintAllButton->click();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        sampler.stop();
         const double after = ResidentMegabytes();
+        const auto quarter = std::find_if(samples.begin(), samples.end(),
+                                          [&](const Sample& s) { return s.index >= records / 4; });
+        const bool steady = quarter != samples.end() && samples.back().index > quarter->index;
+        double steadyKb = 0;
+        if (steady) {
+            const int printed = samples.back().index - quarter->index;
+            steadyKb = (samples.back().megabytes - quarter->megabytes) * 1024.0 / printed;
+        }
         const qint64 bytes = QFileInfo(pdf).size();
         if (BoxesShown() > 0 || bytes == 0)
             return 1;
@@ -72,9 +99,13 @@ int main(int argc, char** argv)
         const double kbPerLabel = bytes / 1024.0 / records;
         std::printf("%s: %d records, %.3f s, %d pages, %.1f KB of PDF; resident %.1f MB before the job, %.1f MB after\n",
                     name, records, seconds, pages, bytes / 1024.0, before, after);
+        if (steady)
+            std::printf("%s: resident %.1f MB at record %d, %.1f MB at record %d\n", name, quarter->megabytes,
+                        quarter->index, samples.back().megabytes, samples.back().index);
         std::printf("format: %s seconds: %.4f labels_per_s: %.0f pdf_kb_per_label: %.2f peak_mb: %.0f "
-                    "growth_kb_per_record: %.3f\n",
-                    name, seconds, records / seconds, kbPerLabel, PeakMegabytes(), (after - before) * 1024.0 / records);
+                    "growth_kb_per_record: %.3f steady_kb_per_record: %s\n",
+                    name, seconds, records / seconds, kbPerLabel, PeakMegabytes(), (after - before) * 1024.0 / records,
+                    steady ? qPrintable(QString::number(steadyKb, 'f', 3)) : "-");
         std::fflush(stdout);
         return 0;
     });
