@@ -41,7 +41,7 @@ struct FontEntry {
 
 // Texts kept a font; past it they are dropped and shaped again when they return,
 // so a long job keeps only the texts of its last pages.
-constexpr qsizetype TextsKept = 1024;
+constexpr qsizetype TextsKept = 256;
 
 // Font metrics are asked for thousands of times a page: keep one per font, and
 // the last font asked for at hand.
