@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <malloc.h>
-
 #include <cstdio>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -105,10 +107,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Qt's PDF writer and raster painter take and free large buffers at every page.
     // By default glibc gives such blocks back to the system at once and faults them
-    // in again for the next page, which cost a print job about a fifth of its time;
-    // freed memory is kept for reuse instead, up to these bounds.
+    // in again for the next page, a large share of a print job's time; freed memory
+    // is kept for reuse instead, up to these bounds.
+#ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
