@@ -317,6 +317,26 @@ void TBitmap::Paint(QPainter& painter) const
 
 // --- Replay ----------------------------------------------------------------
 
+namespace {
+
+// Whether the first of ops paints every pixel of area opaque: a rectangle, filled
+// and outlined in solid colours, or a copy, which lays its white ground over all of
+// its destination, covering the whole of area.
+bool paintsAllOf(const QList<DrawOp>& ops, const TRect& area)
+{
+    if (ops.isEmpty() || area.Width() <= 0 || area.Height() <= 0)
+        return false;
+    const DrawOp& first = ops.front();
+    const TRect& r = first.rect;
+    if (r.Left > area.Left || r.Top > area.Top || r.Right < area.Right || r.Bottom < area.Bottom)
+        return false;
+    if (first.kind == DrawOp::Rectangle)
+        return true;
+    return first.kind == DrawOp::Picture && first.picture && first.source.Width() > 0 && first.source.Height() > 0;
+}
+
+}  // namespace
+
 void PaintOp(QPainter& painter, const DrawOp& op)
 {
     switch (op.kind) {
@@ -362,8 +382,11 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         painter.translate(-op.source.Left, -op.source.Top);
         const QRect source = toQRect(op.source);
         painter.setClipRect(source, Qt::IntersectClip);
-        // The copy carries the source page's white ground with it.
-        painter.fillRect(source, Qt::white);
+        // The copy carries the source page's white ground with it, unless its first
+        // step paints all of it anyway (a cleared page, a whole copy): a ground laid
+        // for nothing costs a preview a full image fill.
+        if (!paintsAllOf(*op.picture, op.source))
+            painter.fillRect(source, Qt::white);
         PaintOps(painter, *op.picture);
         painter.restore();
         return;

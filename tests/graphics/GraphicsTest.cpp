@@ -216,6 +216,46 @@ TEST(Graphics, StretchDrawOntoAPainterCanvas)
     EXPECT_TRUE(isWhite(target, 80, 50));  // the page's white ground comes along
 }
 
+
+// A preview is drawn over the one before it: whatever the scale, every pixel of the
+// destination is painted anew, whether the page begins by clearing itself or
+// leaves its ground to the copy.
+TEST(Graphics, ScaledCopiesPaintTheWholeDestination)
+{
+    for (const bool clearsFirst : {true, false}) {
+        TBitmap page;
+        page.SetSize(4320, 5580);
+        TCanvas& c = page.Canvas();
+        if (clearsFirst) {
+            c.Pen.Color = clWhite;
+            c.Brush.Color = clWhite;
+            c.Rectangle(0, 0, 4320, 5580);
+        }
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clBlack;
+        c.Rectangle(700, 3500, 1300, 3900);
+        TBitmap preview;
+        preview.SetSize(4320, 2000);
+        preview.Canvas().CopyRect(TRect{0, 0, 4320, 2000}, c, TRect{333, 3137, 4001, 5580});
+
+        for (const QSize size : {QSize(1000, 600), QSize(997, 613), QSize(31, 17)}) {
+            QImage target(size, QImage::Format_RGB32);
+            target.fill(Qt::red);
+            TPainterCanvas canvas;
+            canvas.SetTarget(&target);
+            canvas.StretchDraw(TRect{0, 0, size.width(), size.height()}, preview);
+            int red = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    red += target.pixel(x, y) == QColor(Qt::red).rgb();
+            EXPECT_EQ(red, 0) << size.width() << "x" << size.height() << (clearsFirst ? " cleared" : "");
+            const int blackX = (700 - 333 + 300) * size.width() / (4001 - 333);
+            const int blackY = (3700 - 3137) * size.height() / (5580 - 3137);
+            EXPECT_TRUE(isBlack(target, blackX, blackY)) << size.width() << "x" << size.height();
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
