@@ -108,6 +108,7 @@ TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
         {"fi ffl AVATAR", 0},
         {"Underlined", fsUnderline},
         {"Tab\there", 0},
+        {"\u05e9\u05dc\u05d5\u05dd (Jerusalem) \u0645\u0631\u062d\u0628\u0627", 0},
     };
     TBitmap bmp;
     bmp.SetSize(1200, 120);
