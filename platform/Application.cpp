@@ -14,6 +14,10 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 std::function<void(const QString&)>& exceptionBoxHandler()
@@ -156,7 +160,17 @@ int ScreenPixelsPerInch()
     return screen ? qRound(screen->logicalDotsPerInch()) : 96;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's PDF writer and raster painter take and free large buffers at every page.
+    // By default glibc gives such blocks back to the system at once and faults them
+    // in again for the next page, a large share of a print job's time; freed memory
+    // is kept for reuse instead, up to these bounds.
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -1,9 +1,12 @@
 #include "Graphics.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,15 +23,89 @@ QString fontKey(const TFont& font)
         + QString::number(font.Style);
 }
 
-// Font metrics are asked for thousands of times a page: keep one per font.
-const QFontMetrics& metricsFor(const TFont& font)
+// Shaping a text is the dearest step of measuring or drawing it, and a page
+// measures a text, then draws it on the preview and on the printer: each font
+// keeps the widths it measured and the glyphs it shaped.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;  // of the line the runs stand on
+};
+
+struct FontEntry {
+    explicit FontEntry(const QFont& f) : font(f), metrics(f) {}
+    QFont font;
+    QFontMetrics metrics;
+    QHash<QString, int> widths;
+    QHash<QString, ShapedText> shaped;
+};
+
+// Texts kept a font; past it they are dropped and shaped again when they return,
+// so a long job keeps only the texts of its last pages.
+constexpr qsizetype TextsKept = 256;
+
+// Font metrics are asked for thousands of times a page: keep one per font, and
+// the last font asked for at hand.
+FontEntry& entryFor(const TFont& font)
 {
-    static QHash<QString, std::shared_ptr<QFontMetrics>> cache;
+    static QHash<QString, std::shared_ptr<FontEntry>> cache;
+    static TFont lastFont;
+    static FontEntry* last = nullptr;
+    if (last && font == lastFont)
+        return *last;
     const QString key = fontKey(font);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetrics>(QtFont(font)));
-    return **it;
+        it = cache.insert(key, std::make_shared<FontEntry>(QtFont(font)));
+    lastFont = font;
+    last = it->get();
+    return *last;
+}
+
+const QFontMetrics& metricsFor(const TFont& font)
+{
+    return entryFor(font).metrics;
+}
+
+int widthOf(const TFont& font, const QString& text)
+{
+    FontEntry& entry = entryFor(font);
+    if (const auto it = entry.widths.constFind(text); it != entry.widths.cend())
+        return *it;
+    if (entry.widths.size() >= TextsKept)
+        entry.widths.clear();
+    const int width = entry.metrics.horizontalAdvance(text);
+    entry.widths.insert(text, width);
+    return width;
+}
+
+// Whether text draws as its glyphs alone: one line with no controls, and a font
+// without lines of its own (underline, strike-out), which drawText adds.
+bool drawsAsGlyphs(const TFont& font, const QString& text)
+{
+    if (font.Style & (fsUnderline | fsStrikeOut))
+        return false;
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() == 0x2028
+            || c.unicode() == 0x2029;
+    });
+}
+
+const ShapedText& shapedFor(const TFont& font, const QString& text)
+{
+    FontEntry& entry = entryFor(font);
+    if (const auto it = entry.shaped.constFind(text); it != entry.shaped.cend())
+        return *it;
+    if (entry.shaped.size() >= TextsKept)
+        entry.shaped.clear();
+    QTextLayout layout(text, entry.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return *entry.shaped.insert(text, ShapedText{layout.glyphRuns(), line.ascent()});
 }
 
 // Text is drawn and measured composed: a letter and its accent as one character,
@@ -87,7 +164,7 @@ int TCanvas::TextWidth(const QString& text) const
     const QString composed = Composed(text);
     if (const auto& m = installedMetrics(); m.width)
         return m.width(Font, composed);
-    return metricsFor(Font).horizontalAdvance(composed);
+    return widthOf(Font, composed);
 }
 
 int TCanvas::TextHeight(const QString& text) const
@@ -248,6 +325,26 @@ void TBitmap::Paint(QPainter& painter) const
 
 // --- Replay ----------------------------------------------------------------
 
+namespace {
+
+// Whether the first of ops paints every pixel of area opaque: a rectangle, filled
+// and outlined in solid colours, or a copy, which lays its white ground over all of
+// its destination, covering the whole of area.
+bool paintsAllOf(const QList<DrawOp>& ops, const TRect& area)
+{
+    if (ops.isEmpty() || area.Width() <= 0 || area.Height() <= 0)
+        return false;
+    const DrawOp& first = ops.front();
+    const TRect& r = first.rect;
+    if (r.Left > area.Left || r.Top > area.Top || r.Right < area.Right || r.Bottom < area.Bottom)
+        return false;
+    if (first.kind == DrawOp::Rectangle)
+        return true;
+    return first.kind == DrawOp::Picture && first.picture && first.source.Width() > 0 && first.source.Height() > 0;
+}
+
+}  // namespace
+
 void PaintOp(QPainter& painter, const DrawOp& op)
 {
     switch (op.kind) {
@@ -270,10 +367,18 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         if (op.text.isEmpty())
             return;
         painter.fillRect(toQRect(op.rect), toQColor(op.brushColor));
-        const QFont font = QtFont(op.font);
-        painter.setFont(font);
+        painter.setFont(entryFor(op.font).font);
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(op.x, op.y + metricsFor(op.font).ascent()), op.text);
+        const int ascent = metricsFor(op.font).ascent();
+        // The glyphs shaped once serve the preview and the printer page alike, and
+        // every later page that shows the same text.
+        if (drawsAsGlyphs(op.font, op.text)) {
+            const ShapedText& shaped = shapedFor(op.font, op.text);
+            for (const QGlyphRun& run : shaped.runs)
+                painter.drawGlyphRun(QPointF(op.x, op.y + ascent - shaped.ascent), run);
+            return;
+        }
+        painter.drawText(QPointF(op.x, op.y + ascent), op.text);
         return;
     }
     case DrawOp::Picture: {
@@ -285,8 +390,11 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         painter.translate(-op.source.Left, -op.source.Top);
         const QRect source = toQRect(op.source);
         painter.setClipRect(source, Qt::IntersectClip);
-        // The copy carries the source page's white ground with it.
-        painter.fillRect(source, Qt::white);
+        // The copy carries the source page's white ground with it, unless its first
+        // step paints all of it anyway (a cleared page, a whole copy): a ground laid
+        // for nothing costs a preview a full image fill.
+        if (!paintsAllOf(*op.picture, op.source))
+            painter.fillRect(source, Qt::white);
         PaintOps(painter, *op.picture);
         painter.restore();
         return;

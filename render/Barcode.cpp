@@ -24,7 +24,7 @@ QString NumberText(const QString& number)
 QString NumberCaption(const QString& text)
 {
     QString caption = text.left(std::max(PageBitmap->Width(), 1));
-    if (CurrentIndex >= 0 && CurrentIndex < ShownRecords.size() && !ShownRecords[CurrentIndex][QStringLiteral("typeStatus")].isEmpty())
+    if (CurrentIndex >= 0 && CurrentIndex < ShownRecords.size() && !ShownRecords[CurrentIndex].read(QStringLiteral("typeStatus")).isEmpty())
         caption += QStringLiteral("- TYPE");
     return caption;
 }

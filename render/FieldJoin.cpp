@@ -37,7 +37,7 @@ QString JoinRecordFields(TextList fieldNames)
     bool joined = false;
     for (qsizetype i = 0; i < fieldNames.size(); ++i) {
         const QString& name = fieldNames[i];
-        const QString value = record[name];
+        const QString value = record.read(name);
         if (value.isEmpty())
             continue;
         if (joined)

@@ -1,28 +1,58 @@
 #!/usr/bin/env bash
-# Runs print_bench on 1,000 generated records, then checks its PDF files: every page
-# of both is rendered at 300 dpi and every barcode decoded with zbar; each file must
-# read back as exactly the catalogue numbers printed, each once. Prints the bench's
-# figures, the decode results, and the bench's figures line last. Targets: at least
-# 230 labels a second in both formats, at most 5 KB of PDF a label, peak memory
-# under 400 MB.
+# Runs print_bench and print_floor on 1,000 generated records (accented text, one
+# duplicate sheet in about twenty), each format in a process of its own, in rounds,
+# then checks the PDF files of the last round: every page of both is rendered at
+# 300 dpi and every barcode decoded with zbar; each file must read back as exactly
+# the catalogue numbers printed, each once. Prints each run's figures, the decode
+# results, and on its last line the medians:
+#   packets_labels_per_s: X labels_labels_per_s: Y pdf_kb_per_label: Z peak_mb: M
+#   packets_floor_ratio: A labels_floor_ratio: B
+# (one line). A floor ratio is Print All's time over the floor's, the same pages
+# written by a plain QPainter loop. Targets: at least 230 labels a second in both
+# formats, at most 5 KB of PDF a label, peak memory under 400 MB.
 #
-# usage: run.sh [PRINT_BENCH]
-# Without an argument it builds a Release (-O2) print_bench in build-bench/.
+# usage: run.sh [PRINT_BENCH [PRINT_FLOOR]]
+# Without arguments it builds Release (-O2) binaries in build-bench/.
+# ZL_BENCH_RECORDS sets the number of records (default 1000), ZL_BENCH_RUNS the
+# rounds (default 3).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 
 source "$top/bench/build-release.sh"
 bench=${1:-$(build_release print_bench)}
+if [ $# -ge 2 ]; then
+  floor=$2
+else
+  build_release print_floor >/dev/null
+  floor=$(dirname "$bench")/print_floor
+fi
+records=${ZL_BENCH_RECORDS:-1000}
+runs=${ZL_BENCH_RUNS:-3}
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# The offscreen platform warns at every window raise; keep that out of the figures.
-if ! "$bench" --out "$out" > "$out/bench.txt" 2> "$out/bench.err"; then
-  cat "$out/bench.txt" "$out/bench.err" >&2
-  exit 1
-fi
-cat "$out/bench.txt"
+# Runs one program, fresh, on one format; keeps its output in $out/NAME.txt. The
+# offscreen platform warns at every window raise; keep that out of the figures.
+run() {
+  local program=$1 format=$2 name=$3
+  if ! "$program" --format "$format" --records "$records" --out "$out" > "$out/$name.txt" 2> "$out/$name.err"; then
+    cat "$out/$name.txt" "$out/$name.err" >&2
+    exit 1
+  fi
+}
+
+# Each round runs Print All and the floor on both formats in turn, so a change in
+# the machine's load touches both sides alike.
+for ((i = 0; i < runs; i++)); do
+  for format in packets labels; do
+    run "$bench" "$format" "$format-$i"
+    run "$floor" "$format" "floor-$format-$i"
+    tail -n 1 "$out/$format-$i.txt" >> "$out/$format.figures"
+    awk '{print $4}' "$out/floor-$format-$i.txt" >> "$out/floor-$format.seconds"
+  done
+  head -n 1 "$out/packets-$i.txt" "$out/labels-$i.txt" | sed '/^==>/d;/^$/d'
+done
 
 # Every barcode of a PDF file, one a line; pages are read in parallel, one page image
 # on disk per reader.
@@ -50,5 +80,24 @@ for format in packets labels; do
     echo "$format: $found barcodes decoded at 300 dpi; $missing numbers missing, $extra unexpected or repeated"
   fi
 done
-tail -n 1 "$out/bench.txt"
+
+python3 - "$records" "$out" <<'PY'
+import statistics, sys
+records, out = int(sys.argv[1]), sys.argv[2]
+med = statistics.median
+def figures(format):
+    rows = [dict(zip(line.split()[0::2], line.split()[1::2])) for line in open(f"{out}/{format}.figures")]
+    return rows
+seconds, floor, kb, peak = {}, {}, [], []
+for format in ("packets", "labels"):
+    rows = figures(format)
+    seconds[format] = med(float(r["seconds:"]) for r in rows)
+    floor[format] = med(float(x) for x in open(f"{out}/floor-{format}.seconds"))
+    kb += [float(r["pdf_kb_per_label:"]) for r in rows]
+    peak += [float(r["peak_mb:"]) for r in rows]
+    print(f"{format}: Print All {seconds[format]:.3f} s, floor {floor[format]:.3f} s (medians of {len(rows)})")
+print(f"packets_labels_per_s: {records / seconds['packets']:.0f} labels_labels_per_s: {records / seconds['labels']:.0f} "
+      f"pdf_kb_per_label: {max(kb):.2f} peak_mb: {max(peak):.0f} "
+      f"packets_floor_ratio: {seconds['packets'] / floor['packets']:.2f} labels_floor_ratio: {seconds['labels'] / floor['labels']:.2f}")
+PY
 exit "$status"

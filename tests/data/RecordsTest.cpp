@@ -93,6 +93,45 @@ TEST(RecordMap, PackedRecordsReadAndWriteLikeAnyOther)
     EXPECT_EQ(record.value(u"locality"_s), u"Ridge"_s);
 }
 
+TEST(RecordMap, ReadingByValueInsertsLikeTheIndexRead)
+{
+    const QStringList names{u"catalogNumber"_s, u"locality"_s};
+    const QString packed = QString(QChar(4)) + QChar(9) + u"KVB1Ridge"_s;
+    for (RecordMap record : {RecordMap::FromPacked(names, packed), RecordMap::FromKeyOrder(names, {u"KVB1"_s, u"Ridge"_s})}) {
+        const RecordMap before = record;
+        EXPECT_EQ(record.read(u"locality"_s), u"Ridge"_s);
+        EXPECT_EQ(record.read(u"habitat"_s), QString());
+        EXPECT_EQ(record.read(u"Zone"_s), QString());
+        EXPECT_EQ(record.read(u"habitat"_s), QString());  // read twice, inserted once
+        EXPECT_EQ(record.keys(), (QStringList{u"Zone"_s, u"catalogNumber"_s, u"habitat"_s, u"locality"_s}));
+        EXPECT_EQ(record.size(), 4);
+        EXPECT_TRUE(record.contains(u"habitat"_s));
+        EXPECT_FALSE(before.contains(u"habitat"_s));
+
+        // The same as a record that had the fields inserted by the index read.
+        RecordMap indexed = before;
+        EXPECT_EQ(indexed[u"habitat"_s], QString());
+        EXPECT_EQ(indexed[u"Zone"_s], QString());
+        EXPECT_EQ(record, indexed);
+        EXPECT_NE(record, before);
+
+        // Writing after reading keeps every field and value.
+        record[u"habitat"_s] = u"Scree"_s;
+        EXPECT_EQ(record.keys(), (QStringList{u"Zone"_s, u"catalogNumber"_s, u"habitat"_s, u"locality"_s}));
+        EXPECT_EQ(record.value(u"habitat"_s), u"Scree"_s);
+        EXPECT_EQ(record.value(u"catalogNumber"_s), u"KVB1"_s);
+        EXPECT_EQ(record.value(u"locality"_s), u"Ridge"_s);
+
+        // Records that read other fields in another order keep their own fields.
+        RecordMap other = before;
+        EXPECT_EQ(other.read(u"county"_s), QString());
+        EXPECT_EQ(other.keys(), (QStringList{u"catalogNumber"_s, u"county"_s, u"locality"_s}));
+        other.clear();
+        EXPECT_TRUE(other.empty());
+        EXPECT_FALSE(other.contains(u"county"_s));
+    }
+}
+
 TEST(RecordList, CopiesAreIndependent)
 {
     RecordList all;

@@ -2,6 +2,7 @@
 #include "platform/Graphics.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,56 @@ TEST(Graphics, DecomposedTextIsDrawnAndMeasuredComposed)
     EXPECT_EQ(bmp.Ops()[0].rect.Right, 10 + c.TextWidth(composed));
 }
 
+// Texts are measured and shaped once and reused: each drawing and each width must be
+// what Qt gives for the text itself, also for texts met again after many others.
+TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
+{
+    struct Row { const char* text; TFontStyles style; } rows[] = {
+        {"Quercus rugosa", 0},
+        {"Sessé & Moç., Río Añil", fsBold},
+        {"Łęcka, Gärdsjö", fsItalic},
+        {"fi ffl AVATAR", 0},
+        {"Underlined", fsUnderline},
+        {"Tab\there", 0},
+        {"\u05e9\u05dc\u05d5\u05dd (Jerusalem) \u0645\u0631\u062d\u0628\u0627", 0},
+    };
+    TBitmap bmp;
+    bmp.SetSize(1200, 120);
+    TCanvas& c = bmp.Canvas();
+    c.Font.Size = 30;
+    // Enough other texts in between to push every earlier one out of reuse.
+    for (int round = 0; round < 2; ++round) {
+        for (const Row& r : rows) {
+            c.Font.Style = r.style;
+            const QString text = QString::fromUtf8(r.text);
+            const QFont font = QtFont(c.Font);
+            EXPECT_EQ(c.TextWidth(text), QFontMetrics(font).horizontalAdvance(text)) << r.text;
+
+            c.Pen.Color = clWhite;
+            c.Brush.Color = clWhite;
+            c.Rectangle(0, 0, 1200, 120);
+            c.Pen.Color = clBlack;
+            c.TextOut(20, 10, text);
+            QImage expected(1200, 120, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(20, 10 + QFontMetrics(font).ascent()), text);
+            painter.end();
+            const QImage drawn = bmp.ToImage();
+            int differing = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    differing += drawn.pixel(x, y) != expected.pixel(x, y);
+            EXPECT_EQ(differing, 0) << r.text << " in round " << round;
+        }
+        c.Font.Style = 0;
+        for (int i = 0; i < 5000; ++i)
+            c.TextWidth(QString::number(i));
+    }
+}
+
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
 {
     TBitmap bmp;
@@ -180,6 +231,46 @@ TEST(Graphics, StretchDrawOntoAPainterCanvas)
     canvas.StretchDraw(TRect{0, 0, 100, 100}, page);  // aspect ratio not kept
     EXPECT_TRUE(isBlack(target, 20, 50));
     EXPECT_TRUE(isWhite(target, 80, 50));  // the page's white ground comes along
+}
+
+
+// A preview is drawn over the one before it: whatever the scale, every pixel of the
+// destination is painted anew, whether the page begins by clearing itself or
+// leaves its ground to the copy.
+TEST(Graphics, ScaledCopiesPaintTheWholeDestination)
+{
+    for (const bool clearsFirst : {true, false}) {
+        TBitmap page;
+        page.SetSize(4320, 5580);
+        TCanvas& c = page.Canvas();
+        if (clearsFirst) {
+            c.Pen.Color = clWhite;
+            c.Brush.Color = clWhite;
+            c.Rectangle(0, 0, 4320, 5580);
+        }
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clBlack;
+        c.Rectangle(700, 3500, 1300, 3900);
+        TBitmap preview;
+        preview.SetSize(4320, 2000);
+        preview.Canvas().CopyRect(TRect{0, 0, 4320, 2000}, c, TRect{333, 3137, 4001, 5580});
+
+        for (const QSize size : {QSize(1000, 600), QSize(997, 613), QSize(31, 17)}) {
+            QImage target(size, QImage::Format_RGB32);
+            target.fill(Qt::red);
+            TPainterCanvas canvas;
+            canvas.SetTarget(&target);
+            canvas.StretchDraw(TRect{0, 0, size.width(), size.height()}, preview);
+            int red = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    red += target.pixel(x, y) == QColor(Qt::red).rgb();
+            EXPECT_EQ(red, 0) << size.width() << "x" << size.height() << (clearsFirst ? " cleared" : "");
+            const int blackX = (700 - 333 + 300) * size.width() / (4001 - 333);
+            const int blackY = (3700 - 3137) * size.height() / (5580 - 3137);
+            EXPECT_TRUE(isBlack(target, blackX, blackY)) << size.width() << "x" << size.height();
+        }
+    }
 }
 
 }  // namespace
