@@ -4,10 +4,12 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -66,6 +68,46 @@ const QFontMetrics& metricsFor(const TFont& font)
     return entryFor(font).metrics;
 }
 
+// Qt sums a line's advances in 26.6 fixed point, which wraps past 2^25 pixels. A
+// piece of this many pixels' worth of em squares stays far below that even in
+// glyphs four ems wide; shorter texts are measured whole, exactly as Qt does.
+constexpr qint64 PieceBudget = qint64(1) << 21;
+
+// Where a long text may be cut for measuring: after a blank if one stands in the
+// second half of the piece, else at a grapheme boundary, so that no letter is
+// parted from its marks.
+qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype length)
+{
+    const qsizetype end = start + length;
+    if (end >= text.size())
+        return text.size();
+    const qsizetype half = start + length / 2;
+    if (const qsizetype blank = QStringView(text).mid(half, end - half).lastIndexOf(u' '); blank >= 0)
+        return half + blank + 1;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(end);
+    if (!finder.isAtBoundary()) {
+        const qsizetype previous = finder.toPreviousBoundary();
+        if (previous > start)
+            return previous;
+    }
+    return end;
+}
+
+int measuredWidth(const FontEntry& entry, const QString& text)
+{
+    const qsizetype piece = std::max<qsizetype>(256, PieceBudget / std::max(1, entry.font.pixelSize()));
+    if (text.size() <= piece)
+        return entry.metrics.horizontalAdvance(text);
+    qint64 width = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = pieceEnd(text, start, piece);
+        width += entry.metrics.horizontalAdvance(text.mid(start, end - start));
+        start = end;
+    }
+    return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
+}
+
 int widthOf(const TFont& font, const QString& text)
 {
     FontEntry& entry = entryFor(font);
@@ -73,7 +115,7 @@ int widthOf(const TFont& font, const QString& text)
         return *it;
     if (entry.widths.size() >= TextsKept)
         entry.widths.clear();
-    const int width = entry.metrics.horizontalAdvance(text);
+    const int width = measuredWidth(entry, text);
     entry.widths.insert(text, width);
     return width;
 }
@@ -182,7 +224,9 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     op.x = x;
     op.y = y;
     op.font = Font;
-    op.rect = TRect{x, y, x + TextWidth(op.text), y + TextHeight(op.text)};
+    // A cell as wide as the int range allows ends at its last value instead of wrapping.
+    const qint64 right = qint64(x) + TextWidth(op.text);
+    op.rect = TRect{x, y, int(std::min<qint64>(right, std::numeric_limits<int>::max())), y + TextHeight(op.text)};
     op.penColor = Pen.Color;
     op.brushColor = Brush.Color;
     Apply(op);

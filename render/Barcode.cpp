@@ -42,18 +42,63 @@ SymbolSize SizeOf(const Code128Symbol& symbol)
     return {width - BarcodeModule * Code128FinalBarModules, width, symbol.encodable};
 }
 
-// The caption measures, in FontSize plain as the block draws them.
-struct CaptionWidths {
-    int number = 0;
-    int herbarium = 0;
+// The longest heads of text, one after another, that are no wider than width,
+// at most lines of them; each holds a character at least, and a text that fits is
+// one line. Measured in the current font.
+QStringList LinesWithin(const QString& text, int width, qint64 lines)
+{
+    QStringList result;
+    for (qsizetype start = 0; start < text.size() && result.size() < lines;) {
+        const QStringView rest = QStringView(text).mid(start);
+        // No glyph is narrower than a pixel: a head of more characters than width cannot fit.
+        qsizetype fitting = 1;
+        qsizetype tooWide = std::min<qsizetype>(rest.size(), std::max(width, 1));
+        if (Page().TextWidth(rest.left(tooWide).toString()) <= width) {
+            fitting = tooWide;
+        } else {
+            while (fitting + 1 < tooWide) {
+                const qsizetype mid = (fitting + tooWide) / 2;
+                (Page().TextWidth(rest.left(mid).toString()) <= width ? fitting : tooWide) = mid;
+            }
+        }
+        if (fitting < rest.size() && fitting > 1 && rest[fitting].isLowSurrogate())
+            --fitting;  // a character outside the BMP stays whole
+        result << rest.left(fitting).toString();
+        start += fitting;
+    }
+    return result;
+}
+
+// The captions as the block draws them, in FontSize plain: the number caption in
+// lines that fit the area's width, as many as fit between the bars and the area's
+// bottom, and the institution line cut to the width.
+struct Captions {
+    QStringList number;
+    QList<int> numberWidths;
+    int numberWidth = 0;  // the widest line
+    QString herbarium;
+    int herbariumWidth = 0;
     int height = 0;
 };
 
-CaptionWidths MeasureCaptions(const QString& caption)
+Captions MeasureCaptions(const QString& caption, int top, const BarcodeArea& area)
 {
     Page().Font.Size = FontSize;
     Page().Font.Style = 0;
-    return {Page().TextWidth(caption), Page().TextWidth(Herbarium), Page().TextHeight(caption)};
+    Captions c;
+    c.height = Page().TextHeight(caption);
+    const int width = int(std::clamp<qint64>(qint64(area.right) - area.left, 0, std::numeric_limits<int>::max()));
+    const qint64 lines = (qint64(area.bottom) - top - BarcodeHeight) / std::max(c.height, 1);
+    c.number = LinesWithin(caption, width, lines);
+    for (const QString& line : c.number) {
+        c.numberWidths << Page().TextWidth(line);
+        c.numberWidth = std::max(c.numberWidth, c.numberWidths.back());
+    }
+    c.herbarium = Herbarium;
+    if (Page().TextWidth(Herbarium) > width)
+        c.herbarium = LinesWithin(Herbarium, width, 1).value(0);
+    c.herbariumWidth = Page().TextWidth(c.herbarium);
+    return c;
 }
 
 int ToInt(qint64 v)
@@ -76,10 +121,10 @@ int DrawBarcodeSymbol(const char* pattern, int x, int top)
 
 void DrawBarcode(QString text, int x, int top)
 {
-    DrawBarcode(std::move(text), x, top, PageBitmap->Width());
+    DrawBarcode(std::move(text), x, top, {0, PageBitmap->Width(), PageBitmap->Height()});
 }
 
-void DrawBarcode(QString text, int x, int top, int rightLimit)
+void DrawBarcode(QString text, int x, int top, const BarcodeArea& area)
 {
     text = NumberText(text);
     // Taken in the font the label left, before anything here changes it.
@@ -90,7 +135,7 @@ void DrawBarcode(QString text, int x, int top, int rightLimit)
     const Code128Symbol symbol = EncodeCode128(text);
     const SymbolSize size = SizeOf(symbol);
     // Bars that read back as a different number, or cut at the edge, would be worse than none.
-    const bool fits = x + size.width <= rightLimit;
+    const bool fits = x + size.width <= area.right;
     if (size.encodable && fits) {
         int bx = x;
         for (int value : symbol.values)
@@ -100,37 +145,41 @@ void DrawBarcode(QString text, int x, int top, int rightLimit)
     }
     const qint64 centre = x + (fits ? size.span / 2 : 0);
 
-    const QString caption = NumberCaption(text);
     Page().Brush.Color = clWhite;
-    const CaptionWidths widths = MeasureCaptions(caption);
-    DrawTextRun(caption, ToInt(centre - widths.number / 2), top + BarcodeHeight, FontSize, false, false);
-    DrawTextRun(Herbarium, ToInt(centre - widths.herbarium / 2), top - h, FontSize, false, false);
+    const Captions captions = MeasureCaptions(NumberCaption(text), top, area);
+    qint64 lineTop = qint64(top) + BarcodeHeight;
+    for (qsizetype i = 0; i < captions.number.size(); ++i, lineTop += captions.height)
+        DrawTextRun(captions.number[i], ToInt(centre - captions.numberWidths[i] / 2), ToInt(lineTop), FontSize, false, false);
+    DrawTextRun(captions.herbarium, ToInt(centre - captions.herbariumWidth / 2), top - h, FontSize, false, false);
 }
 
-BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int labelLeft, int rightLimit)
+BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area)
 {
     const QString text = NumberText(number);
     const SymbolSize size = SizeOf(EncodeCode128(text));
-    const bool fits = size.width <= qint64(rightLimit) - labelLeft;
+    const bool fits = size.width <= qint64(area.right) - area.left;
 
     const TFont font = Page().Font;
-    const CaptionWidths widths = MeasureCaptions(NumberCaption(text));
+    const Captions captions = MeasureCaptions(NumberCaption(text), top, area);
     Page().Font = font;
 
     // Extents around the symbol's x; without bars the captions stand centred on x.
     const qint64 centre = fits ? size.span / 2 : 0;
     qint64 left = fits ? 0 : centre;
     qint64 right = fits ? size.width : centre;
-    for (int w : {widths.number, Herbarium.isEmpty() ? 0 : widths.herbarium}) {
+    for (int w : {captions.numberWidth, captions.herbarium.isEmpty() ? 0 : captions.herbariumWidth}) {
         if (w == 0)
             continue;
         left = std::min(left, centre - w / 2);
         right = std::max(right, centre - w / 2 + w);
     }
 
-    qint64 x = std::min<qint64>(barcodeX, rightLimit - right);
-    x = std::max<qint64>(x, labelLeft - left);
+    // Only what passes a limit moves, and only toward the inside of the area.
+    qint64 x = std::min<qint64>(barcodeX, area.right - right);
+    x = std::max<qint64>(x, std::min<qint64>(barcodeX, area.left - left));
     if (fits)
-        x = std::min<qint64>(x, rightLimit - size.width);
-    return {ToInt(x), ToInt(x + left), ToInt(qint64(BarcodeHeight) + widths.height), size.encodable && fits};
+        x = std::min<qint64>(x, area.right - size.width);
+    const qint64 captionLeft = x + centre - captions.numberWidth / 2;
+    return {ToInt(x), ToInt(x + left), ToInt(captions.number.isEmpty() ? x : captionLeft),
+            ToInt(qint64(BarcodeHeight) + captions.height * qint64(captions.number.size())), size.encodable && fits};
 }

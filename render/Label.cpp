@@ -65,11 +65,22 @@ int NameLineStep(int L)
 
 // A plain FontSize line from LabelIndent at y, continued below when it would pass
 // limit; returns the top of its last line.
-int DrawLine(const QString& text, int y, int L, int limit)
+int DrawLine(const QString& text, int y, int L, int limit, int bottom)
 {
-    FlowingLine line(LabelIndent, y, L, limit);
+    FlowingLine line(LabelIndent, y, L, limit, bottom);
     line.Run(text, 0, FontSize, false, false);
     return line.top;
+}
+
+// A run drawn only when its cell ends above bottom; returns the x after it, or x.
+int RunAbove(int bottom, const QString& text, int x, int y, int size, bool bold, bool italic)
+{
+    if (!text.isEmpty()) {
+        SetFont(size, (bold ? TFontStyles(fsBold) : 0) | (italic ? TFontStyles(fsItalic) : 0));
+        if (qint64(y) + Page().TextHeight(text) > bottom)
+            return x;
+    }
+    return DrawTextRun(text, x, y, size, bold, italic);
 }
 
 }  // namespace
@@ -80,6 +91,11 @@ void ComposeLabel(int x, int y, int right, int barcodeX)
 }
 
 void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
+{
+    ComposeLabel(x, y, right, barcodeX, barcodeLimit, PageBitmap->Height());
+}
+
+void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int bottom)
 {
     if (CurrentIndex < 0 || CurrentIndex >= ShownRecords.size())
         return;
@@ -94,9 +110,10 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
     // The barcode block is placed first: the title is centred against its x, and the
     // name line ends before the block's left, since the number caption shares its row.
     const bool withBarcode = BarcodeIncluded() && !IsDuplicateRecord(CurrentIndex);
+    const BarcodeArea barcodeArea{x0, barcodeLimit, bottom};
     BarcodeBlockPlace block;
     if (withBarcode) {
-        block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, x0, barcodeLimit);
+        block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeArea);
         barcodeX = block.x;
     }
 
@@ -108,21 +125,34 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
     const int titleWidth = Page().TextWidth(title);
     const int titleHeight = Page().TextHeight(title);
     const int tx = packets ? CrossLeft : x0;
-    if (tx + titleWidth > barcodeX - TitleBarcodeGap) {
+    auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > qint64(end) - TitleBarcodeGap; };
+    // A number caption wider than its bars stands out left of them: a title whose
+    // lines reach down to the caption's row keeps clear of the caption instead.
+    if (withBarcode && block.captionLeft < barcodeX) {
+        const int lastTop = titleWraps(barcodeX) ? WrappedTextLastTop(title, tx, y0, titleHeight, barcodeX - TitleBarcodeGap,
+                                                                    TitleFontSize, TitleBold, bottom)
+                                                 : y0;
+        SetFont(TitleFontSize, TitleBold ? TFontStyles(fsBold) : 0);
+        if (qint64(lastTop) + titleHeight > qint64(y0) + BarcodeHeight)
+            barcodeX = block.captionLeft;
+    }
+    if (titleWraps(barcodeX)) {
         int titleX = tx;
-        DrawWrappedText(title, titleX, y, titleHeight, barcodeX - TitleBarcodeGap, TitleFontSize, TitleBold);
+        DrawWrappedText(title, titleX, y, titleHeight, barcodeX - TitleBarcodeGap, TitleFontSize, TitleBold, bottom);
         y += NameBelowTitle;
     } else {
-        DrawTextRun(title, (tx + barcodeX) / 2 - titleWidth / 2, y0, TitleFontSize, TitleBold, false);
+        RunAbove(bottom, title, (tx + barcodeX) / 2 - titleWidth / 2, y0, TitleFontSize, TitleBold, false);
         y = y0 + NameBelowTitle;
     }
+    barcodeX = withBarcode ? block.x : barcodeX;
     x = x0;
 
     // Scientific name: "cf." and "aff." stand upright inside the name. The name and
     // its authorship form one line, continued below when it would pass its limit.
     const QString name = record[QStringLiteral("scientificName")];
     const QString qualifier = record[QStringLiteral("identificationQualifier")];
-    FlowingLine nameLine(x, y, NameLineStep(L), withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right);
+    FlowingLine nameLine(x, y, NameLineStep(L), withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right,
+                         bottom);
     // Lines below the block's number caption have the label's whole width again.
     if (withBarcode)
         nameLine.LimitFrom(y0 + block.bottom, right);
@@ -153,27 +183,27 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
 
     // Determination, always drawn.
     y += M;
-    y = DrawLine(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), y, L, right);
+    y = DrawLine(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), y, L, right, bottom);
 
     // Locality: bold head, then the wrapped text on the same line.
     y += 2 * L;
     QString head = JoinRecordFields(LocalityHeadFields);
     if (!head.isEmpty())
         head += u':';
-    x = DrawTextRun(head, LabelIndent, y, FontSize, true, false) + 20;
-    DrawWrappedText(JoinRecordFields(LocalityFields), x, y, L, right, FontSize, false);
+    x = RunAbove(bottom, head, LabelIndent, y, FontSize, true, false) + 20;
+    DrawWrappedText(JoinRecordFields(LocalityFields), x, y, L, right, FontSize, false, bottom);
     y += M;
 
     const QString coordinates = JoinRecordFields(CoordinateFields);
     if (!coordinates.isEmpty()) {
-        y = DrawLine(ShortenCoordinates(coordinates), y, L, right) + M;
+        y = DrawLine(ShortenCoordinates(coordinates), y, L, right, bottom) + M;
     }
 
     // Habitat, substrate and remarks, each wrapped from LabelIndent.
     const int freeTextTop = y;
     auto freeText = [&](const QString& text) {
         x = LabelIndent;
-        DrawWrappedText(text, x, y, L, right, FontSize, false);
+        DrawWrappedText(text, x, y, L, right, FontSize, false, bottom);
         y += L;
     };
     const QString habitat = record[QStringLiteral("habitat")];
@@ -194,7 +224,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
     const QString verbatimDate = record[QStringLiteral("verbatimEventDate")];
     if (!eventDate.isEmpty() || !verbatimDate.isEmpty())
         collector += QStringLiteral(", ");
-    FlowingLine collectorLine(LabelIndent, y, L, right);
+    FlowingLine collectorLine(LabelIndent, y, L, right, bottom);
     collectorLine.Run(collector, 0, FontSize, true, false);
     QString date = eventDate.isEmpty() ? verbatimDate : eventDate;
     if (date.size() > 2) {
@@ -207,7 +237,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
 
     const QString typeStatus = record[QStringLiteral("typeStatus")];
     if (!typeStatus.isEmpty() && !IsDuplicateRecord(CurrentIndex)) {
-        y = DrawLine(typeStatus, y + M, L, right);
+        y = DrawLine(typeStatus, y + M, L, right, bottom);
     }
 
     if (!BarcodeIncluded())
@@ -221,8 +251,8 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
         SetFont(size, DupBold ? TFontStyles(fsBold) : 0);
         const int width = Page().TextWidth(duplicate);
         const int dx = packets ? (CrossLeft + CrossRight - width) / 2 : (x0 + right - width) / 2;
-        DrawTextRun(duplicate, dx, y + 2 * L, size, DupBold, false);
+        RunAbove(bottom, duplicate, dx, y + 2 * L, size, DupBold, false);
     } else {
-        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeLimit);
+        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeArea);
     }
 }

@@ -87,7 +87,7 @@ void ShowPacketPage()
     // With no record at CurrentIndex (no file open) the page keeps only its crosses.
     const bool hasRecord = CurrentIndex >= 0 && CurrentIndex < shown;
     if (hasRecord)
-        ComposeLabel(LeftMargin, TitleTop, CrossRight, BarcodeLeft, width);
+        ComposeLabel(LeftMargin, TitleTop, CrossRight, BarcodeLeft, width, height);
 
     DrawFoldCross(CrossLeft, CrossTop);
     DrawFoldCross(CrossRight, CrossTop);
@@ -114,15 +114,16 @@ void ShowLabelsPage()
     const int width = PageBitmap->Width();
     const int height = PageBitmap->Height();
     const qsizetype shown = ShownRecords.size();
-    // A label's barcode block stays left of the next label's area, or of the paper's edge.
+    // A label's barcode block stays left of the next label's area, or of the paper's
+    // edge, and its lines above the label below, or the paper's edge.
     struct Quadrant {
-        int x, y, right, barcodeLimit;
+        int x, y, right, barcodeLimit, bottom;
     };
     const Quadrant quadrants[4] = {
-        {FourLeft, FourTop, width / 2 - FourRight, width / 2},
-        {width / 2 + FourLeft, FourTop, width - FourRight, width},
-        {FourLeft, height / 2 + FourTop, width / 2 - FourRight, width / 2},
-        {width / 2 + FourLeft, height / 2 + FourTop, width - FourRight, width},
+        {FourLeft, FourTop, width / 2 - FourRight, width / 2, height / 2},
+        {width / 2 + FourLeft, FourTop, width - FourRight, width, height / 2},
+        {FourLeft, height / 2 + FourTop, width / 2 - FourRight, width / 2, height},
+        {width / 2 + FourLeft, height / 2 + FourTop, width - FourRight, width, height},
     };
 
     TCanvas& canvas = PageBitmap->Canvas();
@@ -137,7 +138,7 @@ void ShowLabelsPage()
             break;
         // Measured in whatever font the previous label left on the canvas.
         const int barcodeX = q.right - canvas.TextWidth(QString::fromLatin1(LabelsBarcodeWidthText));
-        ComposeLabel(q.x, q.y, q.right, barcodeX, q.barcodeLimit);
+        ComposeLabel(q.x, q.y, q.right, barcodeX, q.barcodeLimit, q.bottom);
         counter += QString::number(CurrentIndex + 1) + QStringLiteral(", ");
         ++CurrentIndex;
     }

@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,19 @@ qsizetype FirstWordLength(const QString& text)
     return blank < 0 ? text.size() : blank + 1;
 }
 
+// x plus a width, kept inside the int range.
+int EndOf(int x, qint64 width)
+{
+    return int(std::clamp<qint64>(qint64(x) + width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The pixels from x to limit. No glyph is narrower than a pixel, so a text of more
+// characters than that cannot end before limit, and need not be measured whole.
+qsizetype RoomBetween(int x, int limit)
+{
+    return qsizetype(std::max<qint64>(qint64(limit) - x, 0));
+}
+
 // The 1-based position of the rightmost blank whose head, the blank included,
 // ends strictly before limit when drawn from x; 0 when none does. A longer head
 // is never narrower, so the heads that fit come first and halving finds the
@@ -49,7 +63,7 @@ qsizetype RightmostFittingBreak(const QString& text, int x, int limit, qsizetype
     qsizetype tooWide = blanks.size();
     while (fitting < tooWide) {
         const qsizetype mid = (fitting + tooWide) / 2;
-        if (x + PageBitmap->Canvas().TextWidth(text.left(blanks[mid])) < limit)
+        if (qint64(x) + PageBitmap->Canvas().TextWidth(text.left(blanks[mid])) < limit)
             fitting = mid + 1;
         else
             tooWide = mid;
@@ -76,28 +90,50 @@ int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic)
     text = UndoubleQuotes(std::move(text));
     PageBitmap->Canvas().Font.Style = RunStyle(bold, italic);
     PageBitmap->Canvas().TextOut(x, y, text);
-    return x + PageBitmap->Canvas().TextWidth(text);
+    return EndOf(x, PageBitmap->Canvas().TextWidth(text));
 }
 
-void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold)
+namespace {
+
+// The greedy wrap of DrawWrappedText; with draw unset it only works out where the
+// lines would go.
+void WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold, int bottom, bool draw)
 {
-    PageBitmap->Canvas().Font.Size = size;
+    TCanvas& canvas = PageBitmap->Canvas();
+    canvas.Font.Size = size;
     if (text.isEmpty() || x > rightLimit)
         return;
-    PageBitmap->Canvas().Font.Style = RunStyle(bold, false);
+    canvas.Font.Style = RunStyle(bold, false);
     text = UndoubleQuotes(std::move(text));
+    const qint64 height = canvas.TextHeight(text);
+    if (qint64(y) + height > bottom)
+        return;
 
+    auto run = [&](const QString& line) {
+        if (draw)
+            return DrawTextRun(line, x, y, size, bold, false);
+        return line.isEmpty() ? x : EndOf(x, canvas.TextWidth(UndoubleQuotes(line)));
+    };
+    // Moves to the next line; false when that line is not drawn.
     auto nextLine = [&](const QString& rest) {
+        const qint64 next = qint64(y) + lineStep;
+        if (lineStep <= 0 || next + height > bottom)
+            return false;
         text = rest;
-        y += lineStep;
+        y = int(next);
         x = LabelIndent;
+        return true;
+    };
+    auto fits = [&] {
+        return text.size() <= RoomBetween(x, rightLimit) && qint64(x) + canvas.TextWidth(text) <= rightLimit;
     };
 
-    while (x + PageBitmap->Canvas().TextWidth(text) > rightLimit) {
-        const qsizetype e = RightmostFittingBreak(text, x, rightLimit, text.size());
+    while (!fits()) {
+        const qsizetype e = RightmostFittingBreak(text, x, rightLimit, RoomBetween(x, rightLimit) + 1);
         if (e > 0) {
-            DrawTextRun(text.left(e), x, y, size, bold, false);
-            nextLine(TrimText(text.mid(e - 1, RestLimit)));
+            x = run(text.left(e));
+            if (!nextLine(TrimText(text.mid(e - 1, RestLimit))))
+                return;
             continue;
         }
 
@@ -108,7 +144,8 @@ void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit,
         if (trimmed.isEmpty())
             break;  // only blanks are left: they end the line they stand on
         if (x > LabelIndent) {
-            nextLine(trimmed);
+            if (!nextLine(trimmed))
+                return;
             continue;
         }
         // The rest keeps at most RestLimit characters from the blank, as after any
@@ -117,50 +154,73 @@ void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit,
         const QString rest = word < text.size() ? TrimText(text.mid(word - 1, RestLimit)) : QString();
         if (rest.isEmpty())
             break;  // the word ends the text: it is the last line
-        DrawTextRun(text.left(word), x, y, size, bold, false);
-        nextLine(rest);
+        x = run(text.left(word));
+        if (!nextLine(rest))
+            return;
     }
-    x = DrawTextRun(text, x, y, size, bold, false);
+    x = run(text);
+}
+
+}  // namespace
+
+void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold, int bottom)
+{
+    WrapText(std::move(text), x, y, lineStep, rightLimit, size, bold, bottom, true);
+}
+
+int WrappedTextLastTop(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold, int bottom)
+{
+    WrapText(text, x, y, lineStep, rightLimit, size, bold, bottom, false);
+    return y;
 }
 
 void FlowingLine::nextLine()
 {
-    top += lineStep_;
+    top = EndOf(top, lineStep_);
     x = LabelIndent;
+    continued_ = true;
 }
 
 int FlowingLine::Run(QString text, int dy, int size, bool bold, bool italic)
 {
     TCanvas& canvas = PageBitmap->Canvas();
     if (text.isEmpty())
-        return x = DrawTextRun(text, x, top + dy, size, bold, italic);
+        return x = DrawTextRun(text, x, top, size, bold, italic);
     // Measured in the font the run is drawn in; a blank never stands inside a doubled
     // quote mark, so the pieces between blanks un-double as the whole text would.
     canvas.Font.Size = size;
     canvas.Font.Style = RunStyle(bold, italic);
+    const qint64 height = canvas.TextHeight(text);
     auto width = [&](const QString& t) { return canvas.TextWidth(UndoubleQuotes(t)); };
-    while (top <= PageBitmap->Height()) {
-        if (x + width(text) <= limit())
-            return x = DrawTextRun(text, x, top + dy, size, bold, italic);
-        // A head of more characters than the room has pixels cannot fit.
-        const qsizetype room = std::max<qsizetype>(qsizetype(limit()) - x, 0);
+    while (!stopped_) {
+        // Below the label, or on or above the line before, a line would land on other text.
+        if (qint64(top) + dy + height > bottom_ || (continued_ && lineStep_ <= 0)) {
+            stopped_ = true;
+            break;
+        }
+        const int y = top + dy;
+        const qsizetype room = RoomBetween(x, limit());
+        if (text.size() <= room && qint64(x) + width(text) <= limit())
+            return x = DrawTextRun(text, x, y, size, bold, italic);
         if (const qsizetype e = RightmostFittingBreak(text, x, limit(), room + 1); e > 0) {
-            DrawTextRun(text.left(e), x, top + dy, size, bold, italic);
-            text = TrimLeading(text.mid(e));
+            DrawTextRun(text.left(e), x, y, size, bold, italic);
+            text = TrimLeading(text.mid(e - 1, RestLimit));
             nextLine();
             if (text.isEmpty())
                 return x;
             continue;
         }
-        if (x > LabelIndent) {
-            nextLine();  // a fresh line may hold the first word
+        // A fresh line may hold the first word: one further left, or one below where
+        // the line has more room.
+        if (x > LabelIndent || (top < belowY_ && belowLimit_ > limit_)) {
+            nextLine();
             continue;
         }
         const qsizetype word = FirstWordLength(text);
         if (word >= text.size())
-            return x = DrawTextRun(text, x, top + dy, size, bold, italic);
-        DrawTextRun(text.left(word), x, top + dy, size, bold, italic);
-        text = TrimLeading(text.mid(word));
+            return x = DrawTextRun(text, x, y, size, bold, italic);
+        DrawTextRun(text.left(word), x, y, size, bold, italic);
+        text = TrimLeading(text.mid(word - 1, RestLimit));
         nextLine();
         if (text.isEmpty())
             return x;

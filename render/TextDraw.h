@@ -14,19 +14,33 @@ int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic);
 // ends strictly before rightLimit; continuation lines start at LabelIndent, one
 // lineStep lower. On return x is just after the last text drawn and y the top of
 // the last line drawn. Draws nothing, and moves neither, for an empty text or
-// when x lies beyond rightLimit.
-void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold);
+// when x lies beyond rightLimit. A line whose cell would reach below bottom lands
+// on the next label: it and all after it are not drawn, nor are further lines
+// when lineStep would not move them down.
+void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold,
+                     int bottom = std::numeric_limits<int>::max());
+
+// The top of the last line DrawWrappedText would draw for these arguments, drawing nothing.
+int WrappedTextLastTop(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold,
+                       int bottom = std::numeric_limits<int>::max());
 
 // One line of runs as the label composer draws it, run after run from x. A run
 // that would pass the limit continues on the next line at LabelIndent, broken at
 // its rightmost blank that lets the line end strictly before the limit; a run
-// whose first word has no room left goes to the next line whole, and a word wider
-// than any line is drawn whole. Every further line lies lineStep lower. A run
-// that fits is drawn exactly as DrawTextRun draws it. Lines that start below the
-// page are not drawn: nothing there can land on it.
+// whose first word has no room left goes to the next line whole (also from the
+// first line's start when lines further down have more room), and a word wider
+// than any line is drawn whole. Every further line lies lineStep lower, and a
+// broken run keeps at most a thousand characters after its break, as wrapped text
+// does. A run that fits is drawn exactly as DrawTextRun draws it. A line whose
+// cell would reach below bottom is not drawn, nor is anything after it on this
+// line (top is then that line's top), nor a further line when lineStep does not
+// move it down.
 class FlowingLine {
 public:
-    FlowingLine(int x, int top, int lineStep, int limit) : x(x), top(top), lineStep_(lineStep), limit_(limit) {}
+    FlowingLine(int x, int top, int lineStep, int limit, int bottom)
+        : x(x), top(top), lineStep_(lineStep), limit_(limit), bottom_(bottom), belowLimit_(limit)
+    {
+    }
 
     // Lines whose top lies at or below y continue up to limit instead.
     void LimitFrom(int y, int limit)
@@ -46,6 +60,9 @@ private:
     int limit() const { return top >= belowY_ ? belowLimit_ : limit_; }
     int lineStep_ = 0;
     int limit_ = 0;
+    int bottom_ = 0;
     int belowY_ = std::numeric_limits<int>::max();
-    int belowLimit_ = 0;
+    int belowLimit_;
+    bool continued_ = false;  // a line after the first has begun
+    bool stopped_ = false;    // a line was left undrawn: nothing more is drawn
 };

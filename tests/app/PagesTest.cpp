@@ -240,6 +240,32 @@ TEST_F(Pages, LabelsQuadrantsAndBarcodePositionsFollowTheCanvasFont)
     EXPECT_GT(boxes[0].right - firstBars[0].x(), boxes[1].right - firstBars[1].x());
 }
 
+TEST_F(Pages, TheUpperLabelsEndAboveTheLowerOnes)
+{
+    open(ExamplesFile("specimens.csv"));
+    chooseFormat(Labels);
+    // The two upper labels get every long field long: their lines fill them down to
+    // the page's middle, where the lower labels begin, and stop there.
+    const QString words = QStringLiteral("Quercus rugosa ").repeated(700);
+    for (int record : {0, 1})
+        for (const char* field : {"scientificNameAuthorship", "identifiedBy", "locality", "habitat", "substrate",
+                                  "occurrenceRemarks", "recordedBy"})
+            ShownRecords[record][QString::fromLatin1(field)] = words;
+    CurrentIndex = 0;
+    ShowLabelsPage();
+    const int middle = PageBitmap->Height() / 2;
+    int lowestAbove = 0;
+    for (const DrawOp& op : PageBitmap->Ops()) {
+        if (op.kind != DrawOp::Text || op.text.isEmpty())
+            continue;
+        EXPECT_FALSE(op.rect.Top < middle && op.rect.Bottom > middle) << op.text.left(40).toStdString();
+        if (op.rect.Top < middle)
+            lowestAbove = std::max(lowestAbove, op.rect.Bottom);
+    }
+    EXPECT_GT(lowestAbove, middle - 2 * LineSpacing) << "the upper labels reach down to the middle";
+    EXPECT_EQ(form->Label1->text(), "1, 2, 3, 4 of 37");
+}
+
 TEST_F(Pages, EachBuilderSetsItsOwnButtons)
 {
     open(ExamplesFile("specimens.csv"));

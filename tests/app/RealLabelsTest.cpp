@@ -39,7 +39,13 @@ bool IsBar(const DrawOp& op)
 
 bool IsTextCell(const DrawOp& op)
 {
-    return op.kind == DrawOp::Text && !op.text.isEmpty() && op.rect.Width() > 0 && op.rect.Height() > 0;
+    return op.kind == DrawOp::Text && !op.text.isEmpty();
+}
+
+// A text that has a cell of no width or height was measured wrong.
+bool IsEmptyCell(const DrawOp& op)
+{
+    return IsTextCell(op) && (op.rect.Width() <= 0 || op.rect.Height() <= 0);
 }
 
 // The drawing of one label and the part of the page that belongs to it.
@@ -55,6 +61,7 @@ struct Counts {
     int undecodable = 0;
     int overlaps = 0;      // pairs of text cells, or a text cell and a bar, that intersect
     int outside = 0;       // labels with a text cell or bar outside their area or the page
+    int emptyCells = 0;    // texts drawn with a cell of no width or height
     QStringList details;   // the first faults found, for the failure message
 
     void note(const QString& fault)
@@ -142,6 +149,11 @@ protected:
                 if (!IsTextCell(op) && !IsBar(op))
                     continue;
                 const QRect r = ToQRect(op.rect);
+                if (IsEmptyCell(op)) {
+                    ++counts.emptyCells;
+                    counts.note(QStringLiteral("record %1: \"%2\" has a cell of no width").arg(record, op.text.left(40)));
+                    continue;
+                }
                 if (!inside.contains(r)) {
                     if (out.isNull() && IsTextCell(op))
                         counts.note(QStringLiteral("record %1: \"%2\" leaves its label").arg(record, op.text));
@@ -231,8 +243,8 @@ TEST_P(RealLabels, EveryBarcodeReadsBackAndNoTextLiesOnAnother)
     for (const auto& [format, c] : {std::pair{"Packets", &packets}, std::pair{"Labels", &labels}}) {
         std::cout << GetParam() << " " << format << ": " << c->labels << " labels, " << c->barcodes << " barcodes, "
                   << c->undecodable << " undecodable, " << c->overlaps << " overlaps, " << c->outside
-                  << " outside their label\n";
-        EXPECT_TRUE(c->undecodable == 0 && c->overlaps == 0 && c->outside == 0)
+                  << " outside their label, " << c->emptyCells << " cells of no width\n";
+        EXPECT_TRUE(c->undecodable == 0 && c->overlaps == 0 && c->outside == 0 && c->emptyCells == 0)
             << format << "\n" << c->details.join('\n').toStdString();
     }
 }

@@ -113,6 +113,26 @@ TEST(Graphics, DecomposedTextIsDrawnAndMeasuredComposed)
     EXPECT_EQ(bmp.Ops()[0].rect.Right, 10 + c.TextWidth(composed));
 }
 
+// Qt sums a line's advances in 26.6 fixed point, which wraps past 2^25 pixels: a
+// long text is measured in pieces, and its width still grows with its length.
+TEST(Graphics, LongTextsMeasureTheirWholeWidth)
+{
+    TBitmap bmp;
+    TCanvas& c = bmp.Canvas();
+    c.Font.Size = 45;
+    c.Font.Style = fsBold | fsItalic;
+    const int thousand = c.TextWidth(QString(1000, u'W'));
+    const int width = c.TextWidth(QString(600'000, u'W'));
+    EXPECT_NEAR(width, 600.0 * thousand, 600.0) << "33 million pixels, past where Qt's sum wraps";
+
+    // A decomposed text is measured composed, in pieces or not: no accent is parted from its letter.
+    c.Font.Style = 0;
+    const QString composed = QStringLiteral("Caf\u00e9 ").repeated(40'000);
+    const QString decomposed = QStringLiteral("Cafe\u0301 ").repeated(40'000);
+    EXPECT_EQ(c.TextWidth(decomposed), c.TextWidth(composed));
+    EXPECT_NEAR(c.TextWidth(composed), 40.0 * c.TextWidth(QStringLiteral("Caf\u00e9 ").repeated(1000)), 40.0);
+}
+
 // Texts are measured and shaped once and reused: each drawing and each width must be
 // what Qt gives for the text itself, also for texts met again after many others.
 TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)

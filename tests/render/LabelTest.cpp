@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -399,15 +400,20 @@ TEST_F(LabelTest, TheFarthestSettingsKeepEveryLineBelowTheLast)
     barcode_->setChecked(false);  // the barcode block stands beside the title
     Show({MakeRecord({{"locality", letters}, {"habitat", letters}, {"substrate", letters},
                       {"occurrenceRemarks", letters}, {"recordedBy", "Smith"}})});
-    ComposeLabel(LeftMargin, TitleTop, right, BarcodeLeft);
+    // A label given all the room below it down to the end of the int range.
+    ComposeLabel(LeftMargin, TitleTop, right, BarcodeLeft, PageBitmap->Width(), std::numeric_limits<int>::max());
 
     const QList<DrawnRun> runs = DrawnRuns();
     ASSERT_GT(runs.size(), 5 * 490);
     for (qsizetype i = 1; i < runs.size(); ++i)
         ASSERT_GE(runs[i].y, runs[i - 1].y) << runs[i].text.left(20).toStdString() << " drawn above the run before it";
     EXPECT_GT(runs.back().y, 4 * 400 * LineSpacing);
-    // The collector's line starts far below the page: nothing of it could land there.
-    EXPECT_TRUE(std::none_of(runs.begin(), runs.end(), [](const DrawnRun& run) { return run.text == "Smith"; }));
+    EXPECT_EQ(runs.back().text, "Smith");
+
+    // On the page itself, every line of this label would start below the page: none is drawn.
+    ClearPage(4320, 5580);
+    ComposeLabel(LeftMargin, TitleTop, right, BarcodeLeft);
+    EXPECT_TRUE(DrawnRuns().isEmpty());
 }
 
 TEST_F(LabelTest, IndexOutsideTheShownRecordsDrawsNothing)
@@ -512,6 +518,7 @@ TEST_F(LabelTest, BarcodeBlockStaysInsideItsQuadrant)
         {"an institution line wider than the symbol sets the right end: 2790 - (137 - 540 + 1080)", "12",
          QString(120, u'H'), 2500, 2113, 2398},
         {"a symbol wider than the whole label gets no bars", QString(60, u'A'), "KVB Zorvane Herbarium", 2561, 0, 0},
+        {"a block set left of the label's left is not moved right", "KVB012345", "KVB Zorvane Herbarium", 20, 20, 580},
     };
     for (const Row& r : rows) {
         ClearPage(5580, 4320);
@@ -548,6 +555,121 @@ TEST_F(LabelTest, HugeCatalogueNumberCostsNoMoreThanThePageHolds)
             EXPECT_GE(op.rect.Left, 660);
         }
     }
+}
+
+// Whether any two text cells of the page intersect; names the first pair.
+std::string CellsThatIntersect()
+{
+    const QList<DrawOp> runs = TextRuns();
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        for (qsizetype j = i + 1; j < runs.size(); ++j) {
+            const TRect& a = runs[i].rect;
+            const TRect& b = runs[j].rect;
+            if (a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                return (runs[i].text.left(30) + " / " + runs[j].text.left(30)).toStdString();
+        }
+    return {};
+}
+
+// A top-left quadrant of a Labels page, 5580 x 4320: text up to 2750, the block up to
+// the middle 2790, and, for a label a little shorter than the page's half, nothing
+// below 800, where the label under it would begin.
+TEST_F(LabelTest, NothingOfAQuadrantsLabelLandsInTheLabelBelowOrBeside)
+{
+    format_->SetItemIndex(1);
+    const QString words = Words("Smithsonius", 90'000);  // a million characters
+    struct Row { const char* why; Fields fields; } rows[] = {
+        {"a huge determination", {{"identifiedBy", words}, {"habitat", "Forest"}, {"recordedBy", "Smith"}}},
+        {"a huge habitat", {{"habitat", words}, {"recordedBy", "Smith"}}},
+        {"a huge collector and date", {{"recordedBy", words}, {"eventDate", "2005-03-31"}, {"typeStatus", "Holotype"}}},
+        {"a huge authorship", {{"scientificName", "Acacia"}, {"scientificNameAuthorship", words}}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(5580, 4320);
+        Fields fields = r.fields;
+        fields.push_back({"catalogNumber", "KVB012345"});
+        Show({MakeRecord(fields)});
+        ComposeLabel(60, 80, 2750, 2400, 2790, 800);
+        int lowest = 0;
+        for (const DrawOp& op : TextRuns()) {
+            EXPECT_LE(op.rect.Bottom, 800) << r.why << ": " << op.text.left(30).toStdString();
+            EXPECT_LE(op.rect.Right, 2790) << r.why << ": " << op.text.left(30).toStdString();
+            lowest = std::max(lowest, op.rect.Bottom);
+        }
+        EXPECT_GE(lowest, 800 - 70) << r.why << ": the text fills the label down to its bottom";
+        EXPECT_EQ(CellsThatIntersect(), "") << r.why;
+    }
+}
+
+TEST_F(LabelTest, ANumberWiderThanItsLabelContinuesBelowItsFirstCaptionLine)
+{
+    format_->SetItemIndex(1);
+    // 400 characters, 3600 px: no symbol fits, and the caption takes two lines of at
+    // most 2730 px (303 characters) below where the bars would stand.
+    QString number;
+    for (int i = 0; i < 400; ++i)
+        number += QChar(u'A' + i % 26);
+    Show({MakeRecord({{"catalogNumber", number}, {"scientificName", "Acacia"},
+                      {"scientificNameAuthorship", Words("Benthamii", 40)}, {"typeStatus", "Holotype"}})});
+    ComposeLabel(60, 80, 2750, 2400, 2790, 2160);
+    EXPECT_TRUE(Bars().isEmpty());
+    QString caption;
+    QList<int> captionTops;
+    for (const DrawOp& op : TextRuns()) {
+        EXPECT_GE(op.rect.Left, 60) << op.text.left(30).toStdString();
+        EXPECT_LE(op.rect.Right, 2790) << op.text.left(30).toStdString();
+        if (op.font.Size == FontSize && (number + "- TYPE").mid(caption.size()).startsWith(op.text)) {
+            caption += op.text;
+            captionTops << op.y;
+        }
+    }
+    EXPECT_EQ(caption, number + "- TYPE") << "no character of the number is lost";
+    EXPECT_EQ(captionTops, (QList<int>{280, 325}));
+    EXPECT_EQ(CellsThatIntersect(), "");
+
+    // The caption holds no more lines than fit between the bars and the label's bottom.
+    ClearPage(5580, 4320);
+    ComposeLabel(60, 80, 2750, 2400, 2790, 280 + 45 + 44);
+    qsizetype captionLines = 0;
+    for (const DrawOp& op : TextRuns())
+        captionLines += op.text.startsWith(QStringLiteral("ABCDEFG")) || op.text.startsWith(number.mid(303, 7));
+    EXPECT_EQ(captionLines, 1);
+}
+
+TEST_F(LabelTest, AWrappedTitleKeepsClearOfACaptionWiderThanItsBars)
+{
+    TitleBold = false;
+    // A symbol wider than the label gets no bars: its caption, 630 px, stands centred
+    // on the block's x, 2800, on the row from 3760. A title of five lines reaches that row.
+    const QString number(70, u'A');
+    Prefix = Words("Plants", 300);
+    Show({MakeRecord({{"catalogNumber", number}, {"country", "Chile"}})});
+    ComposePacket();
+    EXPECT_TRUE(Bars().isEmpty());
+    EXPECT_EQ(CellsThatIntersect(), "");
+    int captionLeft = 0;
+    for (const DrawOp& op : TextRuns())
+        if (op.text == number)
+            captionLeft = op.rect.Left;
+    EXPECT_EQ(captionLeft, 2800 - 315);
+    int titleBottom = 0;
+    for (const DrawOp& op : TextRuns())
+        if (op.font.Size == TitleFontSize) {
+            EXPECT_LE(op.rect.Right, captionLeft - 20) << op.text.left(30).toStdString();
+            titleBottom = std::max(titleBottom, op.rect.Bottom);
+        }
+    EXPECT_GT(titleBottom, 3760) << "the title does reach the caption's row";
+
+    // A title that ends above the caption's row wraps against the block's x as before.
+    ClearPage(4320, 5580);
+    Prefix = Words("Plants", 60);
+    ComposePacket();
+    int widest = 0;
+    for (const DrawOp& op : TextRuns())
+        if (op.font.Size == TitleFontSize)
+            widest = std::max(widest, op.rect.Right);
+    EXPECT_GT(widest, captionLeft);
+    EXPECT_LT(widest, 2780);
 }
 
 // --- Real fonts ---------------------------------------------------------------

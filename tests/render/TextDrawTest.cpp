@@ -168,4 +168,93 @@ TEST_F(TextDrawTest, AWordPerLineAlsoKeepsAThousandCharactersFromTheBlank)
     EXPECT_EQ(x, 40 + 20);
 }
 
+// --- Lines that continue below, and where they stop ------------------------------
+
+// Counts the characters measured, so that a test can tell a text measured whole on
+// every line from one measured a line at a time.
+qsizetype MeasuredCharacters = 0;
+
+void UseCountingFixedMetrics()
+{
+    SetTextMetrics({[](const TFont& f, const QString& t) {
+                        MeasuredCharacters += t.size();
+                        return int(t.size()) * FixedCharWidth(f);
+                    },
+                    [](const TFont& f, const QString&) { return f.Size; }});
+}
+
+TEST_F(TextDrawTest, FlowingLineStopsAtTheBottomAndKeepsAThousandCharactersAfterABreak)
+{
+    // The first line holds "aaaa " twice (100 px) before the limit 110, a line from
+    // LabelIndent (40) once; a cell is 50 high.
+    const QString huge = QStringLiteral("aaaa ").repeated(200'000);
+    struct Row {
+        const char* why;
+        QString text;
+        int step, bottom;
+        QList<DrawnRun> runs;
+        int top;  // where the line stands afterwards
+    } rows[] = {
+        {"lines whose cell would pass the bottom are not drawn", huge, 60, 670,
+         {{"aaaa aaaa ", 0, 500, Size, 0}, {"aaaa ", 40, 560, Size, 0}, {"aaaa ", 40, 620, Size, 0}}, 680},
+        {"a first line below the bottom is not drawn either", huge, 60, 549, {}, 500},
+        {"no step: one line, and nothing drawn on top of it", QStringLiteral("aaaa ").repeated(20), 0, 2000,
+         {{"aaaa aaaa ", 0, 500, Size, 0}}, 500},
+        {"a step upward: one line", QStringLiteral("aaaa ").repeated(20), -5000, 2000,
+         {{"aaaa aaaa ", 0, 500, Size, 0}}, 500 - 5000},
+        {"a word wider than any line keeps the thousand characters from its break blank",
+         QStringLiteral("aa ") + QString(1500, u'b'), 60, 2000,
+         {{"aa ", 0, 500, Size, 0}, {QString(999, u'b'), 40, 560, Size, 0}}, 560},
+    };
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        UseCountingFixedMetrics();
+        MeasuredCharacters = 0;
+        FlowingLine line(0, 500, r.step, 110, r.bottom);
+        line.Run(r.text, 0, Size, false, false);
+        EXPECT_EQ(DrawnRuns(), r.runs) << r.why;
+        EXPECT_EQ(line.top, r.top) << r.why;
+        // Each line measures what its room can hold, never the whole million characters.
+        EXPECT_LT(MeasuredCharacters, 20'000) << r.why;
+    }
+}
+
+TEST_F(TextDrawTest, WrappedTextStopsAtTheBottom)
+{
+    // "aaaa bbbb " from 100, then "cccc dddd eeee " and "ffff gggg hhhh" from LabelIndent.
+    struct Row {
+        const char* why;
+        int step, bottom;
+        QList<DrawnRun> runs;
+        std::pair<int, int> end;
+    } rows[] = {
+        {"the third line's cell would end at 670", 60, 669,
+         {{"aaaa bbbb ", 100, 500, Size, 0}, {"cccc dddd eeee ", 40, 560, Size, 0}}, {190, 560}},
+        {"a cell ending on the bottom is drawn", 60, 670,
+         {{"aaaa bbbb ", 100, 500, Size, 0}, {"cccc dddd eeee ", 40, 560, Size, 0}, {"ffff gggg hhhh", 40, 620, Size, 0}},
+         {180, 620}},
+        {"the first line below the bottom: nothing at all", 60, 549, {}, {100, 500}},
+        {"no step: the first line only", 0, 2000, {{"aaaa bbbb ", 100, 500, Size, 0}}, {200, 500}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        int x = 100;
+        int y = 500;
+        DrawWrappedText("aaaa bbbb cccc dddd eeee ffff gggg hhhh", x, y, r.step, 220, Size, false, r.bottom);
+        EXPECT_EQ(DrawnRuns(), r.runs) << r.why;
+        EXPECT_EQ(std::make_pair(x, y), r.end) << r.why;
+    }
+}
+
+TEST_F(TextDrawTest, WrappingAMillionCharactersMeasuresALineAtATime)
+{
+    UseCountingFixedMetrics();
+    MeasuredCharacters = 0;
+    const auto [x, y] = wrap(QStringLiteral("aaaa ").repeated(200'000), 100, 220);
+    // The thousand characters from the first break blank: 200 words, three a line.
+    EXPECT_EQ(TextRuns().size(), 1 + 67);
+    EXPECT_EQ(y, 500 + 67 * Step);
+    EXPECT_LT(MeasuredCharacters, 100'000);
+}
+
 }  // namespace
