@@ -128,23 +128,23 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > qint64(end) - TitleBarcodeGap; };
     // A number caption wider than its bars stands out left of them: a title whose
     // lines reach down to the caption's row keeps clear of the caption instead.
+    int titleEnd = barcodeX;
     if (withBarcode && block.captionLeft < barcodeX) {
         const int lastTop = titleWraps(barcodeX) ? WrappedTextLastTop(title, tx, y0, titleHeight, barcodeX - TitleBarcodeGap,
                                                                     TitleFontSize, TitleBold, bottom)
                                                  : y0;
         SetFont(TitleFontSize, TitleBold ? TFontStyles(fsBold) : 0);
         if (qint64(lastTop) + titleHeight > qint64(y0) + BarcodeHeight)
-            barcodeX = block.captionLeft;
+            titleEnd = block.captionLeft;
     }
-    if (titleWraps(barcodeX)) {
+    if (titleWraps(titleEnd)) {
         int titleX = tx;
-        DrawWrappedText(title, titleX, y, titleHeight, barcodeX - TitleBarcodeGap, TitleFontSize, TitleBold, bottom);
+        DrawWrappedText(title, titleX, y, titleHeight, titleEnd - TitleBarcodeGap, TitleFontSize, TitleBold, bottom);
         y += NameBelowTitle;
     } else {
-        RunAbove(bottom, title, (tx + barcodeX) / 2 - titleWidth / 2, y0, TitleFontSize, TitleBold, false);
+        RunAbove(bottom, title, (tx + titleEnd) / 2 - titleWidth / 2, y0, TitleFontSize, TitleBold, false);
         y = y0 + NameBelowTitle;
     }
-    barcodeX = withBarcode ? block.x : barcodeX;
     x = x0;
 
     // Scientific name: "cf." and "aff." stand upright inside the name. The name and
