@@ -12,6 +12,8 @@ packages=(
   libzbar-dev zbar-tools poppler-utils
   cups cups-bsd printer-driver-cups-pdf libcups2-dev
   python3 time
+  # The fuzz targets: clang and its runtimes (libFuzzer, the sanitizers).
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,13 +1,11 @@
 // Builds every Packets page and every Labels page of a specimen file in turn, as a
 // user holding Next down would see them: the page, its preview, the counter and
 // the buttons, and the windows repainted. Prints the median time a page.
-#include "app/Main.h"
-#include "app/StartUp.h"
+#include "bench/BenchWindows.h"
 
 #include "data/Globals.h"
 #include "data/Seams.h"
 #include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "render/Pages.h"
 
 #include <QDir>
@@ -61,21 +59,9 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
 
-    // The program reads its configuration from the current folder: the examples' one.
     QTemporaryDir folder;
-    if (!folder.isValid()
-        || !QFile::copy(QStringLiteral(ZL_SOURCE_DIR "/examples/ZorvaneLabelConfig.txt"),
-                        folder.filePath(QStringLiteral("ZorvaneLabelConfig.txt"))))
+    if (!StartWindowsOn(folder, file))
         return 1;
-    QDir::setCurrent(folder.path());
-    SetOpenDialogHandler([&](TOpenDialog& dialog) {
-        dialog.FileName = file;
-        return true;
-    });
-    if (!CreateForms())
-        return 1;
-    Form1->show();
-    QApplication::processEvents();
 
     const auto openStart = Clock::now();
     Form1->Open1Click();

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the files of the scale rows into OUT, one ROW.csv each, and lists the rows.
+
+usage: make_files.py OUT [ROW...]
+"""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MILLION = 1_000_000
+HEADER = ("catalogNumber,country,stateProvince,scientificName,scientificNameAuthorship,recordedBy,"
+          "recordNumber,eventDate,locality,decimalLatitude,decimalLongitude,minimumElevationInMeters")
+PLAIN = {"catalogNumber": "KVB0012345", "country": "Kestria", "stateProvince": "Lunmor",
+         "scientificName": "Quercus rugosa", "scientificNameAuthorship": "Née", "recordedBy": "A. R. Vantel",
+         "recordNumber": "117", "eventDate": "2001-06-05", "locality": "Marrow Ford",
+         "decimalLatitude": "-21.1234567", "decimalLongitude": "-66.7654321", "minimumElevationInMeters": "2210"}
+
+
+def one_record(field, value):
+    values = dict(PLAIN, **{field: value})
+    return (HEADER + "\n" + ",".join(values[k] for k in HEADER.split(",")) + "\n").encode()
+
+
+def repeat(unit, length):
+    return (unit * (length // len(unit) + 1))[:length]
+
+
+def columns_100k():
+    names = [f"column{i}" for i in range(100_000 - 12)] + HEADER.split(",")
+    values = [str(i % 10) for i in range(100_000 - 12)] + [PLAIN[k] for k in HEADER.split(",")]
+    return (",".join(names) + "\n" + ",".join(values) + "\n").encode()
+
+
+ROWS = {
+    "records_100k": None,  # the import benchmark's generator
+    "blank_10mb": lambda: repeat(b"        \t  \r\n", 10 * MILLION),
+    "single_line_1mb": lambda: b'"' + repeat(b'Marrow ""Ford"", ', MILLION - 1),
+    "columns_100k": columns_100k,
+    "title_1m": lambda: one_record("country", repeat("Kestria Lunmor ", MILLION)),
+    "name_1m": lambda: one_record("scientificName", repeat("Quercus rugosa ", MILLION)),
+    "locality_1m": lambda: one_record("locality", repeat("trail to the upper pastures ", MILLION)),
+    "coordinates_1m": lambda: one_record("decimalLatitude", repeat("a12345", MILLION)),
+    "catalog_1m": lambda: one_record("catalogNumber", repeat("KVB0012345", MILLION)),
+}
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    rows = sys.argv[2:] or list(ROWS)
+    os.makedirs(out, exist_ok=True)
+    for row in rows:
+        path = os.path.join(out, row + ".csv")
+        if ROWS[row] is None:
+            subprocess.run([sys.executable, os.path.join(HERE, "..", "import", "generate.py"), "100000", path],
+                           check=True)
+        else:
+            with open(path, "wb") as f:
+                f.write(ROWS[row]())
+        print(row)
+
+
+if __name__ == "__main__":
+    main()
