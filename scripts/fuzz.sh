@@ -51,15 +51,20 @@ for t in "${targets[@]}"; do
   pids+=($!)
 done
 status=0
+passed=0
+failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log")
     echo "fuzz $t: ${runs:-?} executions in ${seconds} s, no finding"
+    passed=$((passed + 1))
   else
     status=1
+    failed=$((failed + 1))
     echo "fuzz $t: FAILED, see $build/logs/$t.log; inputs in $build/findings/$t/"
     grep -E "ERROR|SUMMARY|check failed|runtime error" "$build/logs/$t.log" | head -5 || true
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit "$status"
