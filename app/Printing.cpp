@@ -103,10 +103,10 @@ void TForm1::PrintAllButtonClick()
     // One pixel in from every edge of the printable area.
     const TRect target{1, 1, printer.PageWidth() - 1, printer.PageHeight() - 1};
 
-    // The windows repaint each page as it is built, so the preview and the counter
-    // follow the job; clicks and keys meanwhile are dropped: one could move
-    // CurrentIndex under the job or start a second one, and held back they would
-    // act once it ends.
+    // The windows repaint as the pages are built, at the screen's rate, so the
+    // preview and the counter follow the job; clicks and keys meanwhile are dropped:
+    // one could move CurrentIndex under the job or start a second one, and held back
+    // they would act once it ends.
     UserInputBlock inputBlock;
 
     // A failure inside the job drops the job and goes on to the exception box. The
@@ -118,7 +118,7 @@ void TForm1::PrintAllButtonClick()
             while (CurrentIndex < ShownRecords.size()) {
                 ShowLabelsPage();  // advances CurrentIndex past the page
                 printer.Canvas().StretchDraw(target, *PageBitmap);
-                inputBlock.ProcessEvents();
+                inputBlock.ProcessEventsAtScreenRate();
                 if (CurrentIndex < ShownRecords.size())
                     printer.NewPage();
             }
@@ -126,7 +126,7 @@ void TForm1::PrintAllButtonClick()
             while (CurrentIndex < ShownRecords.size()) {
                 ShowPacketPage();
                 printer.Canvas().StretchDraw(target, *PageBitmap);
-                inputBlock.ProcessEvents();
+                inputBlock.ProcessEventsAtScreenRate();
                 if (CurrentIndex < ShownRecords.size() - 1)
                     printer.NewPage();
                 ++CurrentIndex;

@@ -140,6 +140,16 @@ void UserInputBlock::ProcessEvents()
     // All events, user input included: input held back by the event loop would only
     // be handled after the block, which is what it is here to prevent.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceProcessed_.start();
+}
+
+void UserInputBlock::ProcessEventsAtScreenRate()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
+    if (sinceProcessed_.isValid() && sinceProcessed_.elapsed() < qint64(1000 / rate))
+        return;
+    ProcessEvents();
 }
 
 void InstallQtSeams()

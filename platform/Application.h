@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <exception>
@@ -40,10 +41,15 @@ public:
 
     // Handles what is waiting now: the windows repaint, input goes.
     void ProcessEvents();
+    // The same, at most once a screen refresh: a job's pages come faster than a
+    // screen shows them, and a repaint of each would cost more than the page. A call
+    // that waits leaves its repaint to the next one, which shows the latest page.
+    void ProcessEventsAtScreenRate();
 
 private:
     class Filter;
     std::unique_ptr<Filter> filter_;
+    QElapsedTimer sinceProcessed_;
 };
 
 // Installs the real Qt message box, exception box and dialogs behind the seams.

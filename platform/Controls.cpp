@@ -80,28 +80,65 @@ void TRadioGroup::ClickItem(int index)
 
 namespace {
 
-// Draws into the image's picture and has the control repainted.
-class ImageCanvas : public TPainterCanvas {
+// Drawing steps past this many, none of which covers the whole picture, are turned
+// into pixels at once, so that a picture drawn over and over keeps a bounded list.
+constexpr qsizetype PendingStepsKept = 64;
+
+// Turns the steps drawn since into pixels of the picture.
+void PaintPending(QImage& picture, QList<DrawOp>& pending)
+{
+    if (pending.isEmpty())
+        return;
+    if (!picture.isNull()) {
+        QPainter painter(&picture);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        PaintOps(painter, pending);
+    }
+    pending.clear();
+}
+
+// Keeps what is drawn on the image as drawing steps and has the control repainted.
+class ImageCanvas : public TCanvas {
 public:
-    explicit ImageCanvas(QWidget* control) : control_(control) {}
+    ImageCanvas(QWidget* control, QImage& picture, QList<DrawOp>& pending)
+        : control_(control), picture_(picture), pending_(pending)
+    {
+    }
 
 protected:
     void Apply(const DrawOp& op) override
     {
-        TPainterCanvas::Apply(op);
+        if (HidesAllBefore(op, picture_.width(), picture_.height()))
+            pending_.clear();
+        else if (pending_.size() >= PendingStepsKept)
+            PaintPending(picture_, pending_);
+        pending_.append(op);
         control_->update();
     }
+    QSize SurfaceSize() const override { return picture_.size(); }
 
 private:
     QWidget* control_;
+    QImage& picture_;
+    QList<DrawOp>& pending_;
 };
 
 }  // namespace
 
+// A page drawn on the image while it is not painted (a print job draws pages faster
+// than a screen shows them) is never turned into pixels: the steps wait until the
+// picture is painted or read.
 struct TImage::Impl {
-    explicit Impl(QWidget* control) : canvas(control) {}
-    QImage picture;
+    explicit Impl(QWidget* control) : canvas(control, picture, pending) {}
+    QImage picture;         // the pixels, up to the pending steps
+    QList<DrawOp> pending;  // drawn since
     ImageCanvas canvas;
+
+    const QImage& Current()
+    {
+        PaintPending(picture, pending);
+        return picture;
+    }
 };
 
 TImage::TImage(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(this)) {}
@@ -114,7 +151,6 @@ TCanvas& TImage::Canvas()
         // The first use gives the image a white picture of its current size.
         d->picture = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
         d->picture.fill(Qt::white);
-        d->canvas.SetTarget(&d->picture);
     }
     return d->canvas;
 }
@@ -126,7 +162,7 @@ bool TImage::HasPicture() const
 
 QImage TImage::Picture() const
 {
-    return d->picture.copy();
+    return d->Current().copy();
 }
 
 void TImage::paintEvent(QPaintEvent*)
@@ -135,7 +171,7 @@ void TImage::paintEvent(QPaintEvent*)
         return;
     // Unscaled at the control's top-left; what lies outside the control is cut off.
     QPainter painter(this);
-    painter.drawImage(0, 0, d->picture);
+    painter.drawImage(0, 0, d->Current());
 }
 
 // ---------------------------------------------------------------------------

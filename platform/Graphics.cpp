@@ -269,6 +269,13 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap)
     Apply(op);
 }
 
+bool HidesAllBefore(const DrawOp& op, int width, int height)
+{
+    const bool opaque = (op.kind == DrawOp::Rectangle && op.penColor == op.brushColor)
+        || (op.kind == DrawOp::Picture && op.picture && op.source.Width() > 0 && op.source.Height() > 0);
+    return opaque && op.rect.Left <= 0 && op.rect.Top <= 0 && op.rect.Right >= width && op.rect.Bottom >= height;
+}
+
 // --- TBitmap ---------------------------------------------------------------
 
 namespace {
@@ -303,13 +310,9 @@ struct TBitmap::Impl {
 
     void append(const DrawOp& op)
     {
-        // An opaque rectangle over the whole page hides everything drawn before it:
-        // forget that drawing, so a page rebuilt a thousand times stays small.
-        // A copied picture covers its whole target with the source's white ground.
-        const bool opaque = (op.kind == DrawOp::Rectangle && op.penColor == op.brushColor)
-            || (op.kind == DrawOp::Picture && op.picture);
-        if (opaque && op.rect.Left <= 0 && op.rect.Top <= 0 && op.rect.Right >= width
-            && op.rect.Bottom >= height)
+        // Forget drawing that no longer shows, so a page rebuilt a thousand times
+        // stays small.
+        if (HidesAllBefore(op, width, height))
             ops.clear();
         ops.append(op);
         raster = QImage();

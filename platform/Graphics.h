@@ -156,6 +156,12 @@ private:
     QSize size_;
 };
 
+// Whether op paints every pixel of a width x height surface opaque, so that what was
+// drawn before it no longer shows: a rectangle over all of it in one colour, or a copy
+// of a non-empty source over all of it (a copy lays its source's white ground under
+// its drawing).
+bool HidesAllBefore(const DrawOp& op, int width, int height);
+
 // Replays drawing steps onto a painter (page pixel coordinates in the painter's transform).
 void PaintOps(QPainter& painter, const QList<DrawOp>& ops);
 void PaintOp(QPainter& painter, const DrawOp& op);

@@ -313,4 +313,16 @@ TEST(Graphics, RepeatedWholeCopiesDoNotPileUp)
     EXPECT_EQ(preview.Ops().size(), 1);
 }
 
+TEST(Graphics, AWholeCopyOfAnEmptyPageHidesNothing)
+{
+    TBitmap empty;  // no pixels: a copy of it paints nothing
+    TBitmap page;
+    page.SetSize(100, 100);
+    page.Canvas().Brush.Color = clBlack;
+    page.Canvas().Rectangle(10, 10, 20, 20);
+    page.Canvas().StretchDraw(TRect{0, 0, 100, 100}, empty);
+    EXPECT_EQ(page.Ops().size(), 2);
+    EXPECT_EQ(page.ToImage().pixel(15, 15), qRgb(0, 0, 0));
+}
+
 }  // namespace

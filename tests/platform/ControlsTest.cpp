@@ -173,6 +173,49 @@ TEST(Image, GetsAWhitePictureOfItsSizeOnFirstUseAndShowsItUnscaled)
     EXPECT_EQ(shown.size(), QSize(100, 60));
 }
 
+// The image keeps what is drawn as steps until its pixels are read or painted; read
+// between steps, later steps, and steps past the number it keeps, still land on it.
+TEST(Image, PixelsReadBackAsDrawnWhenever)
+{
+    TImage image;
+    image.resize(100, 100);
+    TCanvas& canvas = image.Canvas();
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clBlack;
+    canvas.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(image.Picture().pixel(5, 5), qRgb(0, 0, 0));
+    // Two hundred one-pixel steps in a row, none of which covers the image.
+    for (int i = 0; i < 200; ++i)
+        canvas.Rectangle(i % 100, 50 + i / 100, i % 100 + 1, 51 + i / 100);
+    QImage picture = image.Picture();
+    EXPECT_EQ(picture.pixel(5, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(0, 50), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(99, 51), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(50, 52), qRgb(255, 255, 255));
+
+    // A page stretched over the whole image hides all of that.
+    TBitmap page;
+    page.SetSize(400, 400);
+    page.Canvas().Brush.Color = clBlack;
+    page.Canvas().Rectangle(200, 200, 400, 400);
+    canvas.StretchDraw(TRect{0, 0, 100, 100}, page);
+    picture = image.Picture();
+    EXPECT_EQ(picture.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(0, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(75, 75), qRgb(0, 0, 0));
+    // An empty bitmap stretched over it paints nothing.
+    canvas.StretchDraw(TRect{0, 0, 100, 100}, TBitmap());
+    EXPECT_EQ(image.Picture(), picture);
+
+    // What the control shows is the latest drawing.
+    page.Canvas().Pen.Color = clWhite;
+    page.Canvas().Brush.Color = clWhite;
+    page.Canvas().Rectangle(0, 0, 400, 400);
+    canvas.StretchDraw(TRect{0, 0, 100, 100}, page);
+    image.show();
+    EXPECT_EQ(image.grab().toImage().pixel(75, 75), qRgb(255, 255, 255));
+}
+
 TEST(Label, SizesItselfToItsText)
 {
     QWidget window;
