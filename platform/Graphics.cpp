@@ -28,9 +28,14 @@ QString fontKey(const TFont& font)
 // Shaping a text is the dearest step of measuring or drawing it, and a page
 // measures a text, then draws it on the preview and on the printer: each font
 // keeps the widths it measured and the glyphs it shaped.
+// A text is shaped once: its width is read off the shaped line (the same sum of
+// advances, rounded the same way, as QFontMetrics gives), its glyph runs are taken
+// when it is first drawn.
 struct ShapedText {
+    std::shared_ptr<QTextLayout> layout;  // until the runs are taken
     QList<QGlyphRun> runs;
     qreal ascent = 0;  // of the line the runs stand on
+    int width = 0;
 };
 
 struct FontEntry {
@@ -94,9 +99,14 @@ qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype length)
     return end;
 }
 
+qsizetype pieceLength(const FontEntry& entry)
+{
+    return std::max<qsizetype>(256, PieceBudget / std::max(1, entry.font.pixelSize()));
+}
+
 int measuredWidth(const FontEntry& entry, const QString& text)
 {
-    const qsizetype piece = std::max<qsizetype>(256, PieceBudget / std::max(1, entry.font.pixelSize()));
+    const qsizetype piece = pieceLength(entry);
     if (text.size() <= piece)
         return entry.metrics.horizontalAdvance(text);
     qint64 width = 0;
@@ -106,18 +116,6 @@ int measuredWidth(const FontEntry& entry, const QString& text)
         start = end;
     }
     return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
-}
-
-int widthOf(const TFont& font, const QString& text)
-{
-    FontEntry& entry = entryFor(font);
-    if (const auto it = entry.widths.constFind(text); it != entry.widths.cend())
-        return *it;
-    if (entry.widths.size() >= TextsKept)
-        entry.widths.clear();
-    const int width = measuredWidth(entry, text);
-    entry.widths.insert(text, width);
-    return width;
 }
 
 // Whether text draws as its glyphs alone: one line with no controls, and a font
@@ -132,22 +130,48 @@ bool drawsAsGlyphs(const TFont& font, const QString& text)
     });
 }
 
-const ShapedText& shapedFor(const TFont& font, const QString& text)
+ShapedText& shapedFor(const TFont& font, const QString& text)
 {
     FontEntry& entry = entryFor(font);
-    if (const auto it = entry.shaped.constFind(text); it != entry.shaped.cend())
+    if (const auto it = entry.shaped.find(text); it != entry.shaped.end())
         return *it;
     if (entry.shaped.size() >= TextsKept)
         entry.shaped.clear();
-    QTextLayout layout(text, entry.font);
+    auto layout = std::make_shared<QTextLayout>(text, entry.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
     line.setLineWidth(1e6);
-    layout.endLayout();
-    return *entry.shaped.insert(text, ShapedText{layout.glyphRuns(), line.ascent()});
+    layout->endLayout();
+    const int width = qRound(line.horizontalAdvance());
+    return *entry.shaped.insert(text, ShapedText{std::move(layout), {}, line.ascent(), width});
+}
+
+const QList<QGlyphRun>& glyphRunsOf(ShapedText& shaped)
+{
+    if (shaped.layout) {
+        shaped.runs = shaped.layout->glyphRuns();
+        shaped.layout.reset();
+    }
+    return shaped.runs;
+}
+
+int widthOf(const TFont& font, const QString& text)
+{
+    FontEntry& entry = entryFor(font);
+    // Text that draws as glyphs is shaped once for both; longer text is measured in
+    // pieces and drawn otherwise.
+    if (text.size() <= pieceLength(entry) && drawsAsGlyphs(font, text))
+        return shapedFor(font, text).width;
+    if (const auto it = entry.widths.constFind(text); it != entry.widths.cend())
+        return *it;
+    if (entry.widths.size() >= TextsKept)
+        entry.widths.clear();
+    const int width = measuredWidth(entry, text);
+    entry.widths.insert(text, width);
+    return width;
 }
 
 // Text is drawn and measured composed: a letter and its accent as one character,
@@ -420,8 +444,8 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         // The glyphs shaped once serve the preview and the printer page alike, and
         // every later page that shows the same text.
         if (drawsAsGlyphs(op.font, op.text)) {
-            const ShapedText& shaped = shapedFor(op.font, op.text);
-            for (const QGlyphRun& run : shaped.runs)
+            ShapedText& shaped = shapedFor(op.font, op.text);
+            for (const QGlyphRun& run : glyphRunsOf(shaped))
                 painter.drawGlyphRun(QPointF(op.x, op.y + ascent - shaped.ascent), run);
             return;
         }
