@@ -252,7 +252,11 @@ int FormWidth(const QWidget* window)
 
 void SetFormLeft(QWidget* window, int left)
 {
-    // A window's position is that of its frame; the top stays.
+    // A window's position is that of its frame; the top stays. A window already
+    // placed there is left alone: a move, even to the same place, has the window
+    // system send a new geometry and repaint the whole window, at every page of a job.
+    if (window->testAttribute(Qt::WA_Moved) && FormLeft(window) == left)
+        return;
     window->move(left, window->pos().y());
 }
 
