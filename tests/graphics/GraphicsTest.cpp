@@ -142,6 +142,7 @@ TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
         {"Sessé & Moç., Río Añil", fsBold},
         {"Łęcka, Gärdsjö", fsItalic},
         {"fi ffl AVATAR", 0},
+        {"  blanks before and after   ", fsBold | fsItalic},
         {"Underlined", fsUnderline},
         {"Tab\there", 0},
         {"\u05e9\u05dc\u05d5\u05dd (Jerusalem) \u0645\u0631\u062d\u0628\u0627", 0},
