@@ -293,11 +293,23 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap)
     Apply(op);
 }
 
-bool HidesAllBefore(const DrawOp& op, int width, int height)
+namespace {
+
+// Whether op paints every pixel of area opaque: a rectangle in one colour, or a copy
+// of a non-empty source, which lays its white ground over all of its destination.
+bool paintsAllOf(const DrawOp& op, const TRect& area)
 {
     const bool opaque = (op.kind == DrawOp::Rectangle && op.penColor == op.brushColor)
         || (op.kind == DrawOp::Picture && op.picture && op.source.Width() > 0 && op.source.Height() > 0);
-    return opaque && op.rect.Left <= 0 && op.rect.Top <= 0 && op.rect.Right >= width && op.rect.Bottom >= height;
+    const TRect& r = op.rect;
+    return opaque && r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right && r.Bottom >= area.Bottom;
+}
+
+}  // namespace
+
+bool HidesAllBefore(const DrawOp& op, int width, int height)
+{
+    return paintsAllOf(op, TRect{0, 0, width, height});
 }
 
 // --- TBitmap ---------------------------------------------------------------
@@ -396,26 +408,6 @@ void TBitmap::Paint(QPainter& painter) const
 
 // --- Replay ----------------------------------------------------------------
 
-namespace {
-
-// Whether the first of ops paints every pixel of area opaque: a rectangle, filled
-// and outlined in solid colours, or a copy, which lays its white ground over all of
-// its destination, covering the whole of area.
-bool paintsAllOf(const QList<DrawOp>& ops, const TRect& area)
-{
-    if (ops.isEmpty() || area.Width() <= 0 || area.Height() <= 0)
-        return false;
-    const DrawOp& first = ops.front();
-    const TRect& r = first.rect;
-    if (r.Left > area.Left || r.Top > area.Top || r.Right < area.Right || r.Bottom < area.Bottom)
-        return false;
-    if (first.kind == DrawOp::Rectangle)
-        return true;
-    return first.kind == DrawOp::Picture && first.picture && first.source.Width() > 0 && first.source.Height() > 0;
-}
-
-}  // namespace
-
 void PaintOp(QPainter& painter, const DrawOp& op)
 {
     switch (op.kind) {
@@ -464,7 +456,7 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         // The copy carries the source page's white ground with it, unless its first
         // step paints all of it anyway (a cleared page, a whole copy): a ground laid
         // for nothing costs a preview a full image fill.
-        if (!paintsAllOf(*op.picture, op.source))
+        if (op.picture->isEmpty() || !paintsAllOf(op.picture->front(), op.source))
             painter.fillRect(source, Qt::white);
         PaintOps(painter, *op.picture);
         painter.restore();
