@@ -1,7 +1,7 @@
 #include "PrintSetup.h"
 
 #include "app/Main.h"
-#include "app/StartUp.h"
+#include "bench/BenchWindows.h"
 
 #include "data/Globals.h"
 #include "data/Seams.h"
@@ -106,9 +106,9 @@ QByteArray GenerateSpecimens(int records, QStringList& numbers)
 
 namespace {
 
-// Writes the examples configuration and the generated file into folder, makes it
-// the current folder, creates the windows and opens the file.
-bool OpenGeneratedFile(const QString& folder, int records, QStringList& numbers)
+// Writes the generated file into folder, starts the windows there with the examples
+// configuration and opens the file.
+bool OpenGeneratedFile(const QTemporaryDir& folder, int records, QStringList& numbers)
 {
     // Any message or exception box means the run is not what it claims to be.
     SetMessageBoxHandler([](const QString& text) {
@@ -120,22 +120,9 @@ bool OpenGeneratedFile(const QString& folder, int records, QStringList& numbers)
         ++boxes;
     });
 
-    // The examples configuration, read from the current folder as at start.
-    QFile config(QStringLiteral(ZL_SOURCE_DIR "/examples/ZorvaneLabelConfig.txt"));
-    if (!config.open(QIODevice::ReadOnly) || !WriteFile(QDir(folder).filePath("ZorvaneLabelConfig.txt"), config.readAll()))
+    const QString csv = folder.filePath(QStringLiteral("specimens.csv"));
+    if (!WriteFile(csv, GenerateSpecimens(records, numbers)) || !StartWindowsOn(folder, csv))
         return false;
-    const QString csv = QDir(folder).filePath("specimens.csv");
-    if (!WriteFile(csv, GenerateSpecimens(records, numbers)))
-        return false;
-    QDir::setCurrent(folder);
-    if (!CreateForms())
-        return false;
-    Form1->show();
-
-    SetOpenDialogHandler([csv](TOpenDialog& dialog) {
-        dialog.FileName = csv;
-        return true;
-    });
     Form1->OpenFileButton->click();
     if (ShownRecords.size() != records) {
         std::fprintf(stderr, "opened %lld records of %d\n", static_cast<long long>(ShownRecords.size()), records);
@@ -186,7 +173,7 @@ int RunBench(int argc, char** argv,
     QTemporaryDir work;
     const QString outDir = arguments.outDir.isEmpty() ? work.path() : arguments.outDir;
     QStringList numbers;
-    if (!work.isValid() || !OpenGeneratedFile(work.path(), arguments.records, numbers))
+    if (!work.isValid() || !OpenGeneratedFile(work, arguments.records, numbers))
         return 1;
     Form1->FormatRadio->SetItemIndex(arguments.format);
     if (!WriteFile(QDir(outDir).filePath("numbers.txt"), numbers.join(u'\n').toUtf8() + '\n') || boxes > 0)
