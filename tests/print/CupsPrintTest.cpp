@@ -17,14 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 constexpr int PageW = 4320;

@@ -16,12 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

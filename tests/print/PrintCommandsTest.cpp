@@ -1,6 +1,7 @@
 // Setup, Print Current and Print All through a recording printer: the calls the
 // commands make, the pages they send and what the windows show afterwards.
 #include "app/AppFixture.h"
+#include "PrintTestSupport.h"
 
 #include "data/Exception.h"
 #include "data/Messages.h"
@@ -24,13 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -10,6 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Helpers for checking printed output: poppler's command-line tools read the PDF,
 // and a known Code 128 symbol gives the pages something to scan.
 
