@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -46,26 +47,32 @@ struct FontEntry {
     QHash<QString, ShapedText> shaped;
 };
 
-// Texts kept a font; past it they are dropped and shaped again when they return,
-// so a long job keeps only the texts of its last pages.
-constexpr qsizetype TextsKept = 256;
+// Texts kept a font: enough for the texts that recur from label to label (titles,
+// names, places, people) to stay shaped across hundreds of labels. Past it they are
+// dropped and shaped again when they return, so a long job keeps only the texts of
+// its last pages.
+constexpr qsizetype TextsKept = 4096;
 
-// Font metrics are asked for thousands of times a page: keep one per font, and
-// the last font asked for at hand.
+// Font metrics are asked for thousands of times a page: keep one per font. A label
+// goes back and forth between a handful of fonts, which are found by comparing the
+// fonts themselves before any key is made.
 FontEntry& entryFor(const TFont& font)
 {
     static QHash<QString, std::shared_ptr<FontEntry>> cache;
-    static TFont lastFont;
-    static FontEntry* last = nullptr;
-    if (last && font == lastFont)
-        return *last;
+    constexpr size_t RecentKept = 16;
+    static std::vector<std::pair<TFont, FontEntry*>> recent;  // the most recent last
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
+        if (it->first == font)
+            return *it->second;
+    }
     const QString key = fontKey(font);
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, std::make_shared<FontEntry>(QtFont(font)));
-    lastFont = font;
-    last = it->get();
-    return *last;
+    if (recent.size() >= RecentKept)
+        recent.erase(recent.begin());
+    recent.emplace_back(font, it->get());
+    return *it->get();
 }
 
 const QFontMetrics& metricsFor(const TFont& font)
@@ -141,6 +148,9 @@ ShapedText& shapedFor(const TFont& font, const QString& text)
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    // Keeps the glyphs of the layout: without it they are dropped at its end and
+    // shaped again when the runs are taken.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     QTextLine line = layout->createLine();
     line.setLineWidth(1e6);
