@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,6 +16,16 @@
 // dialog answering file. False when any of it fails.
 inline bool StartWindowsOn(const QTemporaryDir& folder, const QString& file)
 {
+    // The offscreen platform cannot stack windows and warns at every raise, which a
+    // page shown raises its preview: a desktop raises it without a word, so a
+    // benchmark does not write those lines.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.endsWith(QLatin1String("does not support raise()")))
+            return;
+        if (previous)
+            previous(type, context, message);
+    });
     if (!folder.isValid()
         || !QFile::copy(QStringLiteral(ZL_SOURCE_DIR "/examples/ZorvaneLabelConfig.txt"),
                         folder.filePath(QStringLiteral("ZorvaneLabelConfig.txt"))))
