@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef __GLIBC__
@@ -137,17 +138,26 @@ UserInputBlock::~UserInputBlock()
 
 void UserInputBlock::ProcessEvents()
 {
+    QElapsedTimer cost;
+    cost.start();
     // All events, user input included: input held back by the event loop would only
     // be handled after the block, which is what it is here to prevent.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastCostNs_ = cost.nsecsElapsed();
     sinceProcessed_.start();
 }
 
 void UserInputBlock::ProcessEventsAtScreenRate()
 {
+    // The windows' share of the time: one part in WindowsShare; but they show the
+    // job at least four times a second.
+    constexpr qint64 WindowsShare = 20;
+    constexpr qint64 LongestWaitNs = 250'000'000;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
-    if (sinceProcessed_.isValid() && sinceProcessed_.elapsed() < qint64(1000 / rate))
+    const qint64 refreshNs = qint64(1e9 / rate);
+    const qint64 waitNs = std::clamp((WindowsShare - 1) * lastCostNs_, refreshNs, std::max(refreshNs, LongestWaitNs));
+    if (sinceProcessed_.isValid() && sinceProcessed_.nsecsElapsed() < waitNs)
         return;
     ProcessEvents();
 }

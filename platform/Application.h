@@ -44,12 +44,16 @@ public:
     // The same, at most once a screen refresh: a job's pages come faster than a
     // screen shows them, and a repaint of each would cost more than the page. A call
     // that waits leaves its repaint to the next one, which shows the latest page.
+    // The windows take at most a twentieth of the job's time: when a repaint costs
+    // more than a twentieth of a refresh, the next waits longer, a quarter of a
+    // second at most.
     void ProcessEventsAtScreenRate();
 
 private:
     class Filter;
     std::unique_ptr<Filter> filter_;
     QElapsedTimer sinceProcessed_;
+    qint64 lastCostNs_ = 0;  // of the last ProcessEvents
 };
 
 // Installs the real Qt message box, exception box and dialogs behind the seams.

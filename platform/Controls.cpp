@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -141,7 +142,12 @@ struct TImage::Impl {
     }
 };
 
-TImage::TImage(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(this)) {}
+TImage::TImage(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(this))
+{
+    // The control paints every pixel of itself, so the window's ground under it is
+    // not painted first: a page repainted many times a second costs one fill less.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 TImage::~TImage() = default;
 
@@ -165,13 +171,16 @@ QImage TImage::Picture() const
     return d->Current().copy();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::paintEvent(QPaintEvent* event)
 {
-    if (d->picture.isNull())
-        return;
-    // Unscaled at the control's top-left; what lies outside the control is cut off.
     QPainter painter(this);
-    painter.drawImage(0, 0, d->Current());
+    // Unscaled at the control's top-left; what lies outside the control is cut off,
+    // and where the picture does not reach the window's ground shows.
+    const QRect pictureRect = d->picture.isNull() ? QRect() : d->picture.rect();
+    for (const QRect& ground : event->region() - QRegion(pictureRect))
+        painter.fillRect(ground, palette().window());
+    if (!d->picture.isNull())
+        painter.drawImage(0, 0, d->Current());
 }
 
 // ---------------------------------------------------------------------------
