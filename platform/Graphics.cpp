@@ -418,7 +418,7 @@ void TBitmap::Paint(QPainter& painter) const
 
 // --- Replay ----------------------------------------------------------------
 
-void PaintOp(QPainter& painter, const DrawOp& op)
+void PaintOp(QPainter& painter, const DrawOp& op, ThreadFonts* fonts)
 {
     switch (op.kind) {
     case DrawOp::Rectangle: {
@@ -440,6 +440,10 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         if (op.text.isEmpty())
             return;
         painter.fillRect(toQRect(op.rect), toQColor(op.brushColor));
+        if (fonts) {
+            fonts->DrawText(painter, op);
+            return;
+        }
         painter.setFont(entryFor(op.font).font);
         painter.setPen(Qt::black);
         const int ascent = metricsFor(op.font).ascent();
@@ -468,17 +472,44 @@ void PaintOp(QPainter& painter, const DrawOp& op)
         // for nothing costs a preview a full image fill.
         if (op.picture->isEmpty() || !paintsAllOf(op.picture->front(), op.source))
             painter.fillRect(source, Qt::white);
-        PaintOps(painter, *op.picture);
+        PaintOps(painter, *op.picture, fonts);
         painter.restore();
         return;
     }
     }
 }
 
-void PaintOps(QPainter& painter, const QList<DrawOp>& ops)
+void PaintOps(QPainter& painter, const QList<DrawOp>& ops, ThreadFonts* fonts)
 {
     for (const DrawOp& op : ops)
-        PaintOp(painter, op);
+        PaintOp(painter, op, fonts);
+}
+
+struct ThreadFonts::Impl {
+    struct Font {
+        QFont font;
+        int ascent = 0;
+    };
+    QList<std::pair<TFont, Font>> fonts;  // few: a page uses a handful
+};
+
+ThreadFonts::ThreadFonts() : d(std::make_unique<Impl>()) {}
+
+ThreadFonts::~ThreadFonts() = default;
+
+void ThreadFonts::DrawText(QPainter& painter, const DrawOp& op)
+{
+    auto it = std::find_if(d->fonts.begin(), d->fonts.end(), [&](const auto& f) { return f.first == op.font; });
+    if (it == d->fonts.end()) {
+        const QFont font = QtFont(op.font);
+        d->fonts.append({op.font, Impl::Font{font, QFontMetrics(font).ascent()}});
+        it = d->fonts.end() - 1;
+    }
+    painter.setFont(it->second.font);
+    painter.setPen(Qt::black);
+    // The baseline of the default replay: the glyphs it shaped stand on the line at
+    // the font's ascent below the top.
+    painter.drawText(QPointF(op.x, op.y + it->second.ascent), op.text);
 }
 
 // --- TPainterCanvas ----------------------------------------------------------

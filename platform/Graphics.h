@@ -162,9 +162,30 @@ private:
 // its drawing).
 bool HidesAllBefore(const DrawOp& op, int width, int height);
 
-// Replays drawing steps onto a painter (page pixel coordinates in the painter's transform).
-void PaintOps(QPainter& painter, const QList<DrawOp>& ops);
-void PaintOp(QPainter& painter, const DrawOp& op);
+// Fonts for replaying drawing in a thread other than the windows': the fonts and
+// shaped texts a replay keeps by default belong to the windows' thread, so a painter
+// in another thread draws with fonts of its own, made in that thread, and shapes
+// each text as it draws it. The texts land exactly where the default replay puts
+// them. Use one set in one thread only.
+class ThreadFonts {
+public:
+    ThreadFonts();
+    ~ThreadFonts();
+    ThreadFonts(const ThreadFonts&) = delete;
+    ThreadFonts& operator=(const ThreadFonts&) = delete;
+
+    // Draws op, a text step, with its top-left at (op.x, op.y).
+    void DrawText(QPainter& painter, const DrawOp& op);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Replays drawing steps onto a painter (page pixel coordinates in the painter's
+// transform); with fonts given, the texts are drawn with those.
+void PaintOps(QPainter& painter, const QList<DrawOp>& ops, ThreadFonts* fonts = nullptr);
+void PaintOp(QPainter& painter, const DrawOp& op, ThreadFonts* fonts = nullptr);
 
 // The Qt font a canvas font stands for, at its pixel height.
 QFont QtFont(const TFont& font);

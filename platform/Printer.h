@@ -41,6 +41,9 @@ class QWidget;
 // temporary file first. EndDoc then moves it into place as the chosen PDF file or
 // hands it to the CUPS queue; Abort deletes it, so nothing of an aborted job reaches
 // the printer or replaces the file.
+// The pages are drawn and written in a thread of the job's own while the caller
+// builds the next ones, a few pages behind it at most: a page that fails to be
+// written is reported by the next NewPage, or by EndDoc.
 class TQtPrinter : public TPrinter {
 public:
     TQtPrinter();

@@ -4,8 +4,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -182,6 +185,53 @@ TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
         for (int i = 0; i < 5000; ++i)
             c.TextWidth(QString::number(i));
     }
+}
+
+// A printer's painter works in a thread of its own with fonts of that thread: its
+// texts must land pixel for pixel where the windows' replay draws them, in every
+// script and style.
+TEST(Graphics, AReplayInAnotherThreadDrawsTextsAsTheWindowsReplayDoes)
+{
+    const char* const texts[] = {
+        "Quercus rugosa Née", "Sessé & Moç., Río Añil", "Z. Müller-Łęcka, Gärdsjö", "fi ffl AVATAR",
+        "\u05e9\u05dc\u05d5\u05dd (Jerusalem) \u0645\u0631\u062d\u0628\u0627", "\u6a61\u6811\u5c5e \ud55c\uad6d\uc5b4",
+        "Underlined", "Tab\there",
+    };
+    const TFontStyles styles[] = {0, fsBold, fsItalic, fsBold | fsItalic, fsUnderline};
+    TBitmap page;
+    page.SetSize(1600, 1200);
+    TCanvas& c = page.Canvas();
+    int y = 10;
+    for (const char* text : texts) {
+        c.Font.Size = 8 + (y / 37) % 9;
+        c.Font.Style = styles[(y / 37) % 5];
+        c.TextOut(20 + (y % 7), y, QString::fromUtf8(text));
+        y += 37;
+    }
+    const QList<DrawOp> ops = page.Ops();
+    auto replay = [&](ThreadFonts* fonts) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.scale(1.37, 1.37);
+        PaintOps(painter, ops, fonts);
+        return image;
+    };
+    const QImage expected = replay(nullptr);
+    QImage drawn;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        ThreadFonts fonts;
+        drawn = replay(&fonts);
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    ASSERT_EQ(drawn.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += drawn.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)

@@ -53,14 +53,8 @@ protected:
 // A white page bitmap with a black box at the given corner and the symbol below it.
 void DrawPage(TBitmap& page, int width, int height, const TRect& box, int symbolY)
 {
-    page.SetSize(width, height);
+    DrawBoxPage(page, width, height, box);
     TCanvas& c = page.Canvas();
-    c.Pen.Color = clWhite;
-    c.Brush.Color = clWhite;
-    c.Rectangle(0, 0, width, height);
-    c.Pen.Color = clBlack;
-    c.Brush.Color = clBlack;
-    c.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
     c.Brush.Color = clWhite;
     c.Font.Size = 40;
     c.TextOut(400, symbolY - 200, QStringLiteral("KVB Zorvane Herbarium"));

@@ -117,6 +117,18 @@ int SymbolModules()
     return modules;
 }
 
+void DrawBoxPage(TBitmap& page, int width, int height, const TRect& box)
+{
+    page.SetSize(width, height);
+    TCanvas& c = page.Canvas();
+    c.Pen.Color = clWhite;
+    c.Brush.Color = clWhite;
+    c.Rectangle(0, 0, width, height);
+    c.Pen.Color = clBlack;
+    c.Brush.Color = clBlack;
+    c.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+}
+
 void DrawSymbol(TCanvas& canvas, int x, int y, int module, int height)
 {
     canvas.Pen.Color = clWhite;

@@ -37,6 +37,10 @@ void DrawSymbol(TCanvas& canvas, int x, int y, int module, int height);
 // The symbol's width with its quiet zones, in modules.
 int SymbolModules();
 
+// Makes page a white width x height bitmap with a black box, and leaves its canvas
+// drawing black on black.
+void DrawBoxPage(TBitmap& page, int width, int height, const TRect& box);
+
 // The cups-pdf queue that scripts/cups.sh sets up, for printing end to end through a
 // real spooler; ZL_PDF_QUEUE and ZL_PDF_DIR name another queue and its output folder.
 // Make one a test: it keeps the test's start and the files its jobs wrote.

@@ -151,15 +151,9 @@ TEST_F(PdfPrinterTest, AbortClosesTheJobAndLeavesTheFileAsItWas)
 TEST_F(PdfPrinterTest, StretchedPagesLandWhereTheBitmapPutThem)
 {
     TBitmap page;
-    page.SetSize(PageW, PageH);
     auto drawPage = [&](const TRect& box) {
+        DrawBoxPage(page, PageW, PageH, box);
         TCanvas& c = page.Canvas();
-        c.Pen.Color = clWhite;
-        c.Brush.Color = clWhite;
-        c.Rectangle(0, 0, PageW, PageH);
-        c.Pen.Color = clBlack;
-        c.Brush.Color = clBlack;
-        c.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
         c.Brush.Color = clWhite;
         c.Font.Size = 100;
         c.Font.Style = fsBold;
@@ -209,6 +203,44 @@ TEST_F(PdfPrinterTest, StretchedPagesLandWhereTheBitmapPutThem)
         EXPECT_GT(inkIn(line), 500);
         EXPECT_EQ(inkIn(above), 0);
         EXPECT_EQ(DecodeBarcodes(image), QStringList{SymbolText});
+    }
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+// The pages are written behind the caller, a few waiting at a time: a long job comes
+// out whole, each page with its own drawing, in the order given.
+TEST_F(PdfPrinterTest, ALongJobComesOutWholeAndInOrder)
+{
+    constexpr int Pages = 40;
+    // Page i has a black box in a cell of its own, 8 rows by 5 columns.
+    auto box = [](int i) {
+        const int left = 300 + (i / 8) * 800, top = 300 + (i % 8) * 650;
+        return TRect{left, top, left + 500, top + 400};
+    };
+    TBitmap page;
+    printer.SetOrientation(poPortrait);
+    printer.BeginDoc();
+    const TRect target{0, 0, printer.PageWidth(), printer.PageHeight()};
+    for (int i = 0; i < Pages; ++i) {
+        DrawBoxPage(page, PageW, PageH, box(i));
+        printer.Canvas().StretchDraw(target, page);
+        if (i + 1 < Pages)
+            printer.NewPage();
+    }
+    printer.EndDoc();
+
+    const QList<QImage> pages = RasterisePdf(pdf, 30);
+    ASSERT_EQ(pages.size(), Pages);
+    auto inkAt = [&](const QImage& image, const TRect& r) {
+        return qGray(image.pixel(OnPage((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, 30))) < 128;
+    };
+    for (int i = 0; i < Pages; ++i) {
+        SCOPED_TRACE(i + 1);
+        int boxes = 0;
+        for (int j = 0; j < Pages; ++j)
+            boxes += inkAt(pages[i], box(j));
+        EXPECT_TRUE(inkAt(pages[i], box(i)));
+        EXPECT_EQ(boxes, 1);
     }
     EXPECT_EQ(Leftovers(), QStringList());
 }
