@@ -45,13 +45,17 @@ struct FontEntry {
     QFontMetrics metrics;
     QHash<QString, int> widths;
     QHash<QString, ShapedText> shaped;
+    qsizetype widthCharacters = 0;   // of the texts in widths
+    qsizetype shapedCharacters = 0;  // of the texts in shaped
 };
 
 // Texts kept a font: enough for the texts that recur from label to label (titles,
-// names, places, people) to stay shaped across hundreds of labels. Past it they are
-// dropped and shaped again when they return, so a long job keeps only the texts of
-// its last pages.
+// names, places, people) to stay shaped across hundreds of labels. Past it, or past
+// CharactersKept characters in all (a shaped text keeps its glyphs until drawn), they
+// are dropped and shaped again when they return, so a long job keeps only the texts
+// of its last pages, and long texts cannot fill the memory.
 constexpr qsizetype TextsKept = 4096;
+constexpr qsizetype CharactersKept = qsizetype(1) << 18;
 
 // Font metrics are asked for thousands of times a page: keep one per font. A label
 // goes back and forth between a handful of fonts, which are found by comparing the
@@ -142,8 +146,11 @@ ShapedText& shapedFor(const TFont& font, const QString& text)
     FontEntry& entry = entryFor(font);
     if (const auto it = entry.shaped.find(text); it != entry.shaped.end())
         return *it;
-    if (entry.shaped.size() >= TextsKept)
+    if (entry.shaped.size() >= TextsKept || entry.shapedCharacters + text.size() > CharactersKept) {
         entry.shaped.clear();
+        entry.shapedCharacters = 0;
+    }
+    entry.shapedCharacters += text.size();
     auto layout = std::make_shared<QTextLayout>(text, entry.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -177,8 +184,11 @@ int widthOf(const TFont& font, const QString& text)
         return shapedFor(font, text).width;
     if (const auto it = entry.widths.constFind(text); it != entry.widths.cend())
         return *it;
-    if (entry.widths.size() >= TextsKept)
+    if (entry.widths.size() >= TextsKept || entry.widthCharacters + text.size() > CharactersKept) {
         entry.widths.clear();
+        entry.widthCharacters = 0;
+    }
+    entry.widthCharacters += text.size();
     const int width = measuredWidth(entry, text);
     entry.widths.insert(text, width);
     return width;
