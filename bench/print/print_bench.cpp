@@ -2,8 +2,10 @@
 // program's own windows and the printer object the print dialog sets up: what a user
 // waits for after clicking Print All in a program just started. Run one process a
 // format. Prints the run's figures, then on its last line:
-//   format: F seconds: S labels_per_s: X pdf_kb_per_label: Z peak_mb: M
+//   format: F seconds: S cpu_seconds: C labels_per_s: X pdf_kb_per_label: Z peak_mb: M
 //   growth_kb_per_record: G steady_kb_per_record: H  (one line)
+// cpu_seconds is the processor time of all the program's threads during the job:
+// the pages are written in a thread of their own while the next are built.
 // growth_kb_per_record is the resident memory the job added, a printed record;
 // steady_kb_per_record the same from a quarter of the job to its end ("-" for a
 // job too short to sample).
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +40,15 @@
 #include <vector>
 
 namespace {
+
+// Processor time of the whole process so far, its threads included.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // Resident memory now, from /proc/self/statm.
 double ResidentMegabytes()
@@ -78,9 +90,11 @@ int main(int argc, char** argv)
         const double before = ResidentMegabytes();
         using Clock = std::chrono::steady_clock;
         sampler.start();
+        const double cpuBefore = CpuSeconds();
         const auto start = Clock::now();
         Form1->PrintAllButton->click();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = CpuSeconds() - cpuBefore;
         sampler.stop();
         const double after = ResidentMegabytes();
         const auto quarter = std::find_if(samples.begin(), samples.end(),
@@ -102,9 +116,9 @@ int main(int argc, char** argv)
         if (steady)
             std::printf("%s: resident %.1f MB at record %d, %.1f MB at record %d\n", name, quarter->megabytes,
                         quarter->index, samples.back().megabytes, samples.back().index);
-        std::printf("format: %s seconds: %.4f labels_per_s: %.0f pdf_kb_per_label: %.2f peak_mb: %.0f "
+        std::printf("format: %s seconds: %.4f cpu_seconds: %.4f labels_per_s: %.0f pdf_kb_per_label: %.2f peak_mb: %.0f "
                     "growth_kb_per_record: %.3f steady_kb_per_record: %s\n",
-                    name, seconds, records / seconds, kbPerLabel, PeakMegabytes(), (after - before) * 1024.0 / records,
+                    name, seconds, cpu, records / seconds, kbPerLabel, PeakMegabytes(), (after - before) * 1024.0 / records,
                     steady ? qPrintable(QString::number(steadyKb, 'f', 3)) : "-");
         std::fflush(stdout);
         return 0;

@@ -92,10 +92,12 @@ seconds, floor, kb, peak = {}, {}, [], []
 for format in ("packets", "labels"):
     rows = figures(format)
     seconds[format] = med(float(r["seconds:"]) for r in rows)
+    cpu = med(float(r["cpu_seconds:"]) for r in rows)
     floor[format] = med(float(x) for x in open(f"{out}/floor-{format}.seconds"))
     kb += [float(r["pdf_kb_per_label:"]) for r in rows]
     peak += [float(r["peak_mb:"]) for r in rows]
-    print(f"{format}: Print All {seconds[format]:.3f} s, floor {floor[format]:.3f} s (medians of {len(rows)})")
+    print(f"{format}: Print All {seconds[format]:.3f} s ({cpu:.3f} s of processor time), "
+          f"floor {floor[format]:.3f} s (medians of {len(rows)})")
 print(f"packets_labels_per_s: {records / seconds['packets']:.0f} labels_labels_per_s: {records / seconds['labels']:.0f} "
       f"pdf_kb_per_label: {max(kb):.2f} peak_mb: {max(peak):.0f} "
       f"packets_floor_ratio: {seconds['packets'] / floor['packets']:.2f} labels_floor_ratio: {seconds['labels'] / floor['labels']:.2f}")
