@@ -49,13 +49,12 @@ struct FontEntry {
     qsizetype shapedCharacters = 0;  // of the texts in shaped
 };
 
-// Texts kept a font: enough for the texts that recur from label to label (titles,
-// names, places, people) to stay shaped across hundreds of labels. Past it, or past
-// CharactersKept characters in all (a shaped text keeps its glyphs until drawn), they
-// are dropped and shaped again when they return, so a long job keeps only the texts
-// of its last pages, and long texts cannot fill the memory.
-constexpr qsizetype TextsKept = 4096;
-constexpr qsizetype CharactersKept = qsizetype(1) << 18;
+// Texts kept a font. Past it, or past CharactersKept characters in all (a shaped
+// text keeps its glyphs until drawn), they are dropped and shaped again when they
+// return, so a long job keeps only the texts of its last pages, and long texts
+// cannot fill the memory.
+constexpr qsizetype TextsKept = 256;
+constexpr qsizetype CharactersKept = qsizetype(1) << 16;
 
 // Font metrics are asked for thousands of times a page: keep one per font. A label
 // goes back and forth between a handful of fonts, which are found by comparing the
