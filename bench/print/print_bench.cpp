@@ -97,6 +97,12 @@ int main(int argc, char** argv)
         const double cpu = CpuSeconds() - cpuBefore;
         sampler.stop();
         const double after = ResidentMegabytes();
+        // The job ends back at the first page, where a last sample may be taken: the
+        // job's own samples end at its last page.
+        const auto end = std::max_element(samples.begin(), samples.end(),
+                                          [](const Sample& a, const Sample& b) { return a.index < b.index; });
+        if (end != samples.end())
+            samples.erase(end + 1, samples.end());
         const auto quarter = std::find_if(samples.begin(), samples.end(),
                                           [&](const Sample& s) { return s.index >= records / 4; });
         const bool steady = quarter != samples.end() && samples.back().index > quarter->index;
