@@ -101,6 +101,10 @@ public:
     {
         thread_.reset(QThread::create([this] { Run(); }));
         thread_->start();
+        // A thread the system refused is neither running nor finished, and would
+        // never tell how its painter started.
+        if (!thread_->isRunning() && !thread_->isFinished())
+            return false;
         std::unique_lock lock(mutex_);
         spaceFree_.wait(lock, [this] { return started_ != Starting; });
         return started_ == Started;

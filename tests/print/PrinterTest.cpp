@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -253,6 +257,31 @@ TEST_F(PdfPrinterTest, AJobThatCannotStartLeavesNoJobOpen)
     EXPECT_FALSE(printer.Printing());
     EXPECT_EQ(printer.Device().outputFileName(), nowhere);
     printer.SetOrientation(poLandscape);  // not "Printing in progress"
+}
+
+// A job's pages are written by a thread of its own: when the system cannot give it
+// one, the job does not start, and the caller is told instead of waiting for ever.
+// Run in a fresh process, where no thread of an earlier job left a stack to reuse.
+TEST_F(PdfPrinterTest, AJobWithoutAThreadToWriteItDoesNotStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto beginWithoutRoomForAThread = [&] {
+        // Address space for small allocations, not for a thread's stack.
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            std::_Exit(2);
+        const long pages = statm.readAll().split(' ').value(0).toLong();
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(2) << 20);
+        if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        const QString message = MessageOf([&] { printer.BeginDoc(); });
+        const bool asBefore = message == Msg::UnableToStartPrinting(pdf) && !printer.Printing()
+            && printer.Device().outputFileName() == pdf && Leftovers().isEmpty();
+        std::_Exit(asBefore ? 0 : 1);
+    };
+    EXPECT_EXIT(beginWithoutRoomForAThread(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PrinterWithoutOutput, BeginDocFailsWhenNoPrinterIsChosen)
