@@ -103,8 +103,9 @@ void TForm1::PrintAllButtonClick()
     // One pixel in from every edge of the printable area.
     const TRect target{1, 1, printer.PageWidth() - 1, printer.PageHeight() - 1};
 
-    // The windows repaint as the pages are built, at the screen's rate, so the
-    // preview and the counter follow the job; clicks and keys meanwhile are dropped:
+    // The windows repaint as the pages are built, at most at the screen's rate, so
+    // the preview and the counter follow the job (the printer writes the pages a few
+    // behind, in a thread of its own); clicks and keys meanwhile are dropped:
     // one could move CurrentIndex under the job or start a second one, and held back
     // they would act once it ends.
     UserInputBlock inputBlock;

@@ -27,8 +27,9 @@ QString fontKey(const TFont& font)
 }
 
 // Shaping a text is the dearest step of measuring or drawing it, and a page
-// measures a text, then draws it on the preview and on the printer: each font
-// keeps the widths it measured and the glyphs it shaped.
+// measures a text, then draws it on the preview, often on many pages: each font
+// keeps the widths it measured and the glyphs it shaped. (A printer draws in a
+// thread of its own, with fonts of its own: see ThreadFonts.)
 // A text is shaped once: its width is read off the shaped line (the same sum of
 // advances, rounded the same way, as QFontMetrics gives), its glyph runs are taken
 // when it is first drawn.
@@ -39,22 +40,37 @@ struct ShapedText {
     int width = 0;
 };
 
-struct FontEntry {
-    explicit FontEntry(const QFont& f) : font(f), metrics(f) {}
-    QFont font;
-    QFontMetrics metrics;
-    QHash<QString, int> widths;
-    QHash<QString, ShapedText> shaped;
-    qsizetype widthCharacters = 0;   // of the texts in widths
-    qsizetype shapedCharacters = 0;  // of the texts in shaped
-};
-
 // Texts kept a font. Past it, or past CharactersKept characters in all (a shaped
 // text keeps its glyphs until drawn), they are dropped and shaped again when they
 // return, so a long job keeps only the texts of its last pages, and long texts
 // cannot fill the memory.
 constexpr qsizetype TextsKept = 256;
 constexpr qsizetype CharactersKept = qsizetype(1) << 16;
+
+// What a font keeps for each text, within the bounds above.
+template <class Value>
+struct KeptTexts {
+    QHash<QString, Value> values;
+    qsizetype characters = 0;  // of the texts kept
+
+    Value& Keep(const QString& text, Value value)
+    {
+        if (values.size() >= TextsKept || characters + text.size() > CharactersKept) {
+            values.clear();
+            characters = 0;
+        }
+        characters += text.size();
+        return *values.insert(text, std::move(value));
+    }
+};
+
+struct FontEntry {
+    explicit FontEntry(const QFont& f) : font(f), metrics(f) {}
+    QFont font;
+    QFontMetrics metrics;
+    KeptTexts<int> widths;
+    KeptTexts<ShapedText> shaped;
+};
 
 // Font metrics are asked for thousands of times a page: keep one per font. A label
 // goes back and forth between a handful of fonts, which are found by comparing the
@@ -143,13 +159,8 @@ bool drawsAsGlyphs(const TFont& font, const QString& text)
 ShapedText& shapedFor(const TFont& font, const QString& text)
 {
     FontEntry& entry = entryFor(font);
-    if (const auto it = entry.shaped.find(text); it != entry.shaped.end())
+    if (const auto it = entry.shaped.values.find(text); it != entry.shaped.values.end())
         return *it;
-    if (entry.shaped.size() >= TextsKept || entry.shapedCharacters + text.size() > CharactersKept) {
-        entry.shaped.clear();
-        entry.shapedCharacters = 0;
-    }
-    entry.shapedCharacters += text.size();
     auto layout = std::make_shared<QTextLayout>(text, entry.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -162,7 +173,7 @@ ShapedText& shapedFor(const TFont& font, const QString& text)
     line.setLineWidth(1e6);
     layout->endLayout();
     const int width = qRound(line.horizontalAdvance());
-    return *entry.shaped.insert(text, ShapedText{std::move(layout), {}, line.ascent(), width});
+    return entry.shaped.Keep(text, ShapedText{std::move(layout), {}, line.ascent(), width});
 }
 
 const QList<QGlyphRun>& glyphRunsOf(ShapedText& shaped)
@@ -181,16 +192,9 @@ int widthOf(const TFont& font, const QString& text)
     // pieces and drawn otherwise.
     if (text.size() <= pieceLength(entry) && drawsAsGlyphs(font, text))
         return shapedFor(font, text).width;
-    if (const auto it = entry.widths.constFind(text); it != entry.widths.cend())
+    if (const auto it = entry.widths.values.constFind(text); it != entry.widths.values.cend())
         return *it;
-    if (entry.widths.size() >= TextsKept || entry.widthCharacters + text.size() > CharactersKept) {
-        entry.widths.clear();
-        entry.widthCharacters = 0;
-    }
-    entry.widthCharacters += text.size();
-    const int width = measuredWidth(entry, text);
-    entry.widths.insert(text, width);
-    return width;
+    return entry.widths.Keep(text, measuredWidth(entry, text));
 }
 
 // Text is drawn and measured composed: a letter and its accent as one character,
@@ -456,7 +460,7 @@ void PaintOp(QPainter& painter, const DrawOp& op, ThreadFonts* fonts)
         painter.setFont(entryFor(op.font).font);
         painter.setPen(Qt::black);
         const int ascent = metricsFor(op.font).ascent();
-        // The glyphs shaped once serve the preview and the printer page alike, and
+        // The glyphs shaped once to measure the text serve its drawing too, and
         // every later page that shows the same text.
         if (drawsAsGlyphs(op.font, op.text)) {
             ShapedText& shaped = shapedFor(op.font, op.text);

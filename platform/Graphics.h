@@ -137,7 +137,7 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// A canvas that draws at once onto a painter: the preview image, a printer page.
+// A canvas that draws at once onto a painter or an image, in the calling thread.
 class TPainterCanvas : public TCanvas {
 public:
     TPainterCanvas() = default;

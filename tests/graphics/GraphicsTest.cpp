@@ -15,6 +15,16 @@ namespace {
 bool isBlack(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 64; }
 bool isWhite(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) > 191; }
 
+// Pixels of expected that drawn, an image of the same size, has otherwise.
+int DifferingPixels(const QImage& drawn, const QImage& expected)
+{
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += drawn.pixel(x, y) != expected.pixel(x, y);
+    return differing;
+}
+
 TEST(Graphics, ArialResolvesToLiberationSans)
 {
     TFont font;
@@ -174,12 +184,7 @@ TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
             painter.setPen(Qt::black);
             painter.drawText(QPointF(20, 10 + QFontMetrics(font).ascent()), text);
             painter.end();
-            const QImage drawn = bmp.ToImage();
-            int differing = 0;
-            for (int y = 0; y < expected.height(); ++y)
-                for (int x = 0; x < expected.width(); ++x)
-                    differing += drawn.pixel(x, y) != expected.pixel(x, y);
-            EXPECT_EQ(differing, 0) << r.text << " in round " << round;
+            EXPECT_EQ(DifferingPixels(bmp.ToImage(), expected), 0) << r.text << " in round " << round;
         }
         c.Font.Style = 0;
         for (int i = 0; i < 5000; ++i)
@@ -227,11 +232,7 @@ TEST(Graphics, AReplayInAnotherThreadDrawsTextsAsTheWindowsReplayDoes)
     thread->start();
     ASSERT_TRUE(thread->wait(60000));
     ASSERT_EQ(drawn.size(), expected.size());
-    int differing = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            differing += drawn.pixel(x, y) != expected.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(drawn, expected), 0);
 }
 
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
