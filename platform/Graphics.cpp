@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "Saturate.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -141,7 +142,7 @@ int measuredWidth(const FontEntry& entry, const QString& text)
         width += entry.metrics.horizontalAdvance(text.mid(start, end - start));
         start = end;
     }
-    return int(std::clamp<qint64>(width, 0, std::numeric_limits<int>::max()));
+    return std::max(0, SaturatedInt(width));
 }
 
 // Whether text draws as its glyphs alone: one line with no controls, and a font
@@ -273,7 +274,7 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     op.font = Font;
     // A cell as wide as the int range allows ends at its last value instead of wrapping.
     const qint64 right = qint64(x) + TextWidth(op.text);
-    op.rect = TRect{x, y, int(std::min<qint64>(right, std::numeric_limits<int>::max())), y + TextHeight(op.text)};
+    op.rect = TRect{x, y, SaturatedInt(right), y + TextHeight(op.text)};
     op.penColor = Pen.Color;
     op.brushColor = Brush.Color;
     Apply(op);

@@ -5,9 +5,9 @@
 
 #include "data/Globals.h"
 #include "platform/Graphics.h"
+#include "platform/Saturate.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -87,7 +87,7 @@ Captions MeasureCaptions(const QString& caption, int top, const BarcodeArea& are
     Page().Font.Style = 0;
     Captions c;
     c.height = Page().TextHeight(caption);
-    const int width = int(std::clamp<qint64>(qint64(area.right) - area.left, 0, std::numeric_limits<int>::max()));
+    const int width = std::max(0, SaturatedInt(qint64(area.right) - area.left));
     const qint64 lines = (qint64(area.bottom) - top - BarcodeHeight) / std::max(c.height, 1);
     c.number = LinesWithin(caption, width, lines);
     for (const QString& line : c.number) {
@@ -99,11 +99,6 @@ Captions MeasureCaptions(const QString& caption, int top, const BarcodeArea& are
         c.herbarium = LinesWithin(Herbarium, width, 1).value(0);
     c.herbariumWidth = Page().TextWidth(c.herbarium);
     return c;
-}
-
-int ToInt(qint64 v)
-{
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -149,8 +144,8 @@ void DrawBarcode(QString text, int x, int top, const BarcodeArea& area)
     const Captions captions = MeasureCaptions(NumberCaption(text), top, area);
     qint64 lineTop = qint64(top) + BarcodeHeight;
     for (qsizetype i = 0; i < captions.number.size(); ++i, lineTop += captions.height)
-        DrawTextRun(captions.number[i], ToInt(centre - captions.numberWidths[i] / 2), ToInt(lineTop), FontSize, false, false);
-    DrawTextRun(captions.herbarium, ToInt(centre - captions.herbariumWidth / 2), top - h, FontSize, false, false);
+        DrawTextRun(captions.number[i], SaturatedInt(centre - captions.numberWidths[i] / 2), SaturatedInt(lineTop), FontSize, false, false);
+    DrawTextRun(captions.herbarium, SaturatedInt(centre - captions.herbariumWidth / 2), top - h, FontSize, false, false);
 }
 
 BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area)
@@ -180,6 +175,6 @@ BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int top
     if (fits)
         x = std::min<qint64>(x, area.right - size.width);
     const qint64 captionLeft = x + centre - captions.numberWidth / 2;
-    return {ToInt(x), ToInt(x + left), ToInt(captions.number.isEmpty() ? x : captionLeft),
-            ToInt(qint64(BarcodeHeight) + captions.height * qint64(captions.number.size())), size.encodable && fits};
+    return {SaturatedInt(x), SaturatedInt(x + left), SaturatedInt(captions.number.isEmpty() ? x : captionLeft),
+            SaturatedInt(qint64(BarcodeHeight) + captions.height * qint64(captions.number.size())), size.encodable && fits};
 }

@@ -5,9 +5,9 @@
 #include "data/Globals.h"
 #include "data/Misc.h"
 #include "platform/Graphics.h"
+#include "platform/Saturate.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -39,7 +39,7 @@ qsizetype FirstWordLength(const QString& text)
 // x plus a width, kept inside the int range.
 int EndOf(int x, qint64 width)
 {
-    return int(std::clamp<qint64>(qint64(x) + width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return SaturatedInt(qint64(x) + width);
 }
 
 // The pixels from x to limit. No glyph is narrower than a pixel, so a text of more

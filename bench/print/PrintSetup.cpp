@@ -106,9 +106,9 @@ QByteArray GenerateSpecimens(int records, QStringList& numbers)
 
 namespace {
 
-// Writes the generated file into folder, starts the windows there with the examples
-// configuration and opens the file.
-bool OpenGeneratedFile(const QTemporaryDir& folder, int records, QStringList& numbers)
+// Writes the generated file into folder (or takes the given file), starts the
+// windows there with the examples configuration and opens the file.
+bool OpenSpecimenFile(const QTemporaryDir& folder, BenchArguments& arguments, QStringList& numbers)
 {
     // Any message or exception box means the run is not what it claims to be.
     SetMessageBoxHandler([](const QString& text) {
@@ -120,12 +120,18 @@ bool OpenGeneratedFile(const QTemporaryDir& folder, int records, QStringList& nu
         ++boxes;
     });
 
-    const QString csv = folder.filePath(QStringLiteral("specimens.csv"));
-    if (!WriteFile(csv, GenerateSpecimens(records, numbers)) || !StartWindowsOn(folder, csv))
+    const bool generated = arguments.file.isEmpty();
+    const QString csv = generated ? folder.filePath(QStringLiteral("specimens.csv")) : arguments.file;
+    if (generated && !WriteFile(csv, GenerateSpecimens(arguments.records, numbers)))
+        return false;
+    if (!StartWindowsOn(folder, csv))
         return false;
     Form1->OpenFileButton->click();
-    if (ShownRecords.size() != records) {
-        std::fprintf(stderr, "opened %lld records of %d\n", static_cast<long long>(ShownRecords.size()), records);
+    if (!generated)
+        arguments.records = int(ShownRecords.size());
+    if (ShownRecords.size() != arguments.records || ShownRecords.empty()) {
+        std::fprintf(stderr, "opened %lld records of %d\n", static_cast<long long>(ShownRecords.size()),
+                     arguments.records);
         return false;
     }
     return boxes == 0;
@@ -144,12 +150,14 @@ bool ParseArguments(int argc, char** argv, BenchArguments& arguments)
             arguments.format = std::strcmp(name, "packets") == 0 ? 0 : std::strcmp(name, "labels") == 0 ? 1 : -1;
         } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             arguments.outDir = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+            arguments.file = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else {
             valid = false;
         }
     }
     if (!valid || arguments.format < 0 || arguments.records < 1) {
-        std::fprintf(stderr, "usage: %s --format packets|labels [--records N] [--out DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --format packets|labels [--records N] [--out DIR] [--file CSV]\n", argv[0]);
         return false;
     }
     if (!arguments.outDir.isEmpty()) {
@@ -173,7 +181,7 @@ int RunBench(int argc, char** argv,
     QTemporaryDir work;
     const QString outDir = arguments.outDir.isEmpty() ? work.path() : arguments.outDir;
     QStringList numbers;
-    if (!work.isValid() || !OpenGeneratedFile(work, arguments.records, numbers))
+    if (!work.isValid() || !OpenSpecimenFile(work, arguments, numbers))
         return 1;
     Form1->FormatRadio->SetItemIndex(arguments.format);
     if (!WriteFile(QDir(outDir).filePath("numbers.txt"), numbers.join(u'\n').toUtf8() + '\n') || boxes > 0)

@@ -16,18 +16,21 @@
 QByteArray GenerateSpecimens(int records, QStringList& numbers);
 
 
-// The number of message and exception boxes shown since OpenGeneratedFile.
+// The number of message and exception boxes shown since the file was opened.
 int BoxesShown();
 
 // Peak resident memory of the process so far.
 double PeakMegabytes();
 
 // The command line both programs take: --format packets|labels [--records N]
-// [--out DIR]. format is 0 for Packets, 1 for Labels.
+// [--out DIR] [--file CSV]. format is 0 for Packets, 1 for Labels. With a file,
+// that specimen file is opened in place of the generated one (records is then
+// what it holds).
 struct BenchArguments {
     int records = 1000;
     int format = -1;
     QString outDir;  // absolute, made when missing; empty when not given
+    QString file;    // absolute; empty for the generated file
     const char* FormatName() const { return format == 0 ? "packets" : "labels"; }
 };
 

@@ -10,7 +10,7 @@
 // steady_kb_per_record the same from a quarter of the job to its end ("-" for a
 // job too short to sample).
 //
-// usage: print_bench --format packets|labels [--records N] [--out DIR]
+// usage: print_bench --format packets|labels [--records N] [--out DIR] [--file CSV]
 // The PDF file (FORMAT.pdf) and the catalogue numbers that print as barcodes
 // (numbers.txt, one a line) are left in DIR when it is given; run.sh reads them back
 // and decodes every barcode.
