@@ -22,9 +22,7 @@ namespace {
 
 enum Format { Packets = 0, Labels = 1 };
 
-// A Labels page holds four records; Previous steps back over a whole page and the
-// one before it.
-constexpr int LabelsPerPage = 4;
+// Previous steps back over a whole Labels page and the one before it.
 constexpr int LabelsBackStep = 2 * LabelsPerPage;
 
 qsizetype ShownCount() { return ShownRecords.size(); }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 enum Format { Packets = 0, Labels = 1 };
@@ -51,6 +53,24 @@ void AbortOpenJob(TPrinter& printer) noexcept
             printer.Abort();
     } catch (...) {
     }
+}
+
+// After a failed Print All: the job's position and the buttons follow the page
+// last built whole, whose preview and counter are on screen, so that Previous and
+// Next step from it as from any page. Before the first page was built whole the
+// screen still shows the page from before the job.
+void StayAtPageShown(TForm1& form, int format, int pageStart, int indexBefore)
+{
+    if (pageStart < 0) {
+        CurrentIndex = indexBefore;
+        return;
+    }
+    const int shown = int(ShownRecords.size());
+    const int pageEnd = format == Labels ? std::min(pageStart + LabelsPerPage, shown) : pageStart + 1;
+    // Packets stand on their record, Labels past their page.
+    CurrentIndex = format == Labels ? pageEnd : pageStart;
+    form.PreviousButton->setEnabled(pageStart > 0);
+    form.NextButton->setEnabled(pageEnd < shown);
 }
 
 }  // namespace
@@ -111,13 +131,18 @@ void TForm1::PrintAllButtonClick()
     UserInputBlock inputBlock;
 
     // A failure inside the job drops the job and goes on to the exception box. The
-    // screen stays at the page that was being printed.
+    // screen stays at the page that was being printed, or at the one before it when
+    // that page could not be built.
+    const int indexBefore = CurrentIndex;
+    int pageShown = -1;  // the first record of the page last built whole
     try {
         printer.BeginDoc();
         CurrentIndex = 0;
         if (format == Labels) {
             while (CurrentIndex < ShownRecords.size()) {
+                const int pageStart = CurrentIndex;
                 ShowLabelsPage();  // advances CurrentIndex past the page
+                pageShown = pageStart;
                 printer.Canvas().StretchDraw(target, *PageBitmap);
                 inputBlock.ProcessEventsAtScreenRate();
                 if (CurrentIndex < ShownRecords.size())
@@ -126,6 +151,7 @@ void TForm1::PrintAllButtonClick()
         } else {
             while (CurrentIndex < ShownRecords.size()) {
                 ShowPacketPage();
+                pageShown = CurrentIndex;
                 printer.Canvas().StretchDraw(target, *PageBitmap);
                 inputBlock.ProcessEventsAtScreenRate();
                 if (CurrentIndex < ShownRecords.size() - 1)
@@ -136,6 +162,7 @@ void TForm1::PrintAllButtonClick()
         printer.EndDoc();
     } catch (...) {
         AbortOpenJob(printer);
+        StayAtPageShown(*this, format, pageShown, indexBefore);
         throw;
     }
 

@@ -10,7 +10,8 @@ function(zl_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ZL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    ZL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    ZL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    ZL_REAL_DATA_DIR="${ZL_REAL_DATA_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set(env "LC_ALL=C.UTF-8")
   if(ARG_GUI)

@@ -13,6 +13,9 @@ void ShowPacketPage();
 // is off and the print buttons keep their states.
 void ShowLabelsPage();
 
+// The records of one Labels page, one a quadrant.
+inline constexpr int LabelsPerPage = 4;
+
 // A plus sign of two 100 x 4 bars centred on (x, y); leaves pen and brush black.
 void DrawFoldCross(int x, int y);
 

@@ -2,10 +2,11 @@
 # Runs the fuzz targets under libFuzzer with ASan and UBSan, in parallel, each for
 # SECONDS (default $ZL_FUZZ_SECONDS, else 60). Builds them with clang in
 # build-fuzz/ (or $ZL_FUZZ_BUILD_DIR). Each target starts from its seeds (slices of
-# examples/ and of ../shared/data/real when present), its regression inputs and the
-# corpus kept in build-fuzz/corpus/ by earlier runs. Prints the executions of each
-# target. An input that fails is left in build-fuzz/findings/TARGET/: keep it as a
-# regression row in tests/fuzz/regressions/TARGET/ once the fault is mended.
+# examples/ and of the real exports in ZL_REAL_DATA_DIR when present), its
+# regression inputs and the corpus kept in build-fuzz/corpus/ by earlier runs.
+# Prints the executions of each target. An input that fails is left in
+# build-fuzz/findings/TARGET/: keep it as a regression row in
+# tests/fuzz/regressions/TARGET/ once the fault is mended.
 #
 # usage: fuzz.sh [SECONDS] [TARGET...]     targets: extract_field import config code128 label
 set -euo pipefail
@@ -29,7 +30,8 @@ CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebIn
 cmake --build "$build" --parallel "${ZL_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 rm -rf "$build/seeds" "$build/logs"
-python3 "$top/tests/fuzz/make_seeds.py" "$build/seeds"
+real=$(sed -n 's/^ZL_REAL_DATA_DIR:PATH=//p' "$build/CMakeCache.txt")
+python3 "$top/tests/fuzz/make_seeds.py" "$build/seeds" "$real"
 mkdir -p "$build/logs"
 
 source "$top/scripts/sanitizer-env.sh"

@@ -7,13 +7,14 @@
 # Exits 1 when any page differs or a run fails.
 #
 # usage: compare_pages.sh BEFORE_PRINT_BENCH AFTER_PRINT_BENCH
-# ZL_REAL_DATA names the folder of real exports (default ../shared/data/real beside
-# the project); without it only the generated file is compared.
+# ZL_REAL_DATA names the folder of real exports (default: ZL_REAL_DATA_DIR of the
+# build the second program comes from); without it only the generated file is
+# compared.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
 before=$1 after=$2
-real=${ZL_REAL_DATA:-$top/../shared/data/real}
+cache=$(dirname "$after")/../../CMakeCache.txt
+real=${ZL_REAL_DATA:-$(sed -n 's/^ZL_REAL_DATA_DIR:PATH=//p' "$cache" 2>/dev/null)}
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -22,6 +23,8 @@ if [ -d "$real" ]; then
   for f in "$real"/*.csv "$real"/*.tsv "$real"/*.txt; do
     [ -f "$f" ] && inputs+=("$f")
   done
+else
+  echo "no real exports at '$real': the generated file only"
 fi
 
 compared=0 differing=0 status=0

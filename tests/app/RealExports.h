@@ -1,4 +1,5 @@
-// The real specimen exports beside the project, one test instance per file.
+// The real specimen exports beside the project, one test instance per file. A test
+// whose file is not there skips.
 #pragma once
 
 #include <QString>
@@ -11,7 +12,7 @@
 
 inline QString RealDataDir()
 {
-    return QStringLiteral(ZL_SOURCE_DIR "/../shared/data/real");
+    return QStringLiteral(ZL_REAL_DATA_DIR);
 }
 
 // SEINet in both encodings, GBIF as tab- and comma-separated, CONABIO likewise.

@@ -1,6 +1,7 @@
 #include "data/Import.h"
 
 #include "DataTestSupport.h"
+#include "app/RealExports.h"
 #include "data/Ansi.h"
 #include "data/Config.h"
 #include "data/DuplicateFilter.h"
@@ -268,11 +269,6 @@ std::vector<QStringList> ParseRfc4180(QStringView text, QList<QList<bool>>* quot
         quoted->append(rowQuoted);
     }
     return rows;
-}
-
-QString RealDataDir()
-{
-    return QStringLiteral(ZL_SOURCE_DIR "/../shared/data/real");
 }
 
 TEST_F(ImportTest, ImportsEveryRealCsvFileWithoutLosingAValue)

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes a seed corpus for each fuzz target into OUT/<target>/, from the files of
 examples/ and, when the folder exists, small slices of the real exports in REAL
-(default: ../shared/data/real beside the checkout). Nothing is copied whole but
-the examples; every seed stays under its target's input size limit.
+(the build's ZL_REAL_DATA_DIR). Nothing is copied whole but the examples; every
+seed stays under its target's input size limit.
 
-usage: make_seeds.py OUT [REAL]
+usage: make_seeds.py OUT REAL
 """
 import csv
 import io
@@ -80,10 +80,9 @@ def seeds_of_specimen_file(out, path):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    out = sys.argv[1]
-    real = sys.argv[2] if len(sys.argv) == 3 else os.path.join(os.path.dirname(TOP), "shared", "data", "real")
+    out, real = sys.argv[1], sys.argv[2]
     examples = os.path.join(TOP, "examples")
     config = open(os.path.join(examples, "ZorvaneLabelConfig.txt"), "rb").read()
     write(out, "config", "examples", config)

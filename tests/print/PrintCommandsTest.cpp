@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/Printer.h"
 #include "render/PageView.h"
+#include "render/FixedMetrics.h"
 #include "render/Pages.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -194,6 +196,7 @@ protected:
     {
         SetPrintDialogHandler(nullptr);
         SetPrinter(nullptr);
+        UseRealFonts();
         PrinterChosen = false;
         StartUpFixture::TearDown();
     }
@@ -562,6 +565,97 @@ TEST_F(PrintCommands, AFailedPrintAllDropsItsJobAndStopsAtThePageItWasPrinting)
     EXPECT_EQ(exceptionBoxes.size(), 2);
     EXPECT_EQ(CurrentIndex, 9);
     EXPECT_EQ(Form1->Label1->text(), "9 of 9");
+}
+
+// How a Print All can fail, and where: a call of the printer, on its n-th time, or
+// the drawing of one label ("build", as a page build that throws).
+struct FailedPrintAll {
+    const char* name;
+    int format;
+    int records;
+    QString failOn;
+    int failOnCall;  // for "build": the record whose label fails, counted from 1
+    QString counter;
+    bool previous;
+    bool next;
+    // The counter after Previous, and (from the same failure) after Next; unchanged
+    // where the button is off.
+    QString afterPrevious;
+    QString afterNext;
+};
+
+// Fails the drawing of the label that measures number, once; every other text gets
+// fixed widths.
+void FailLabelOnce(const QString& number, std::shared_ptr<bool> armed)
+{
+    SetTextMetrics({[number, armed](const TFont& f, const QString& t) {
+                        if (*armed && t.contains(number)) {
+                            *armed = false;
+                            throw Exception(Jammed);
+                        }
+                        return int(t.size()) * FixedCharWidth(f);
+                    },
+                    [](const TFont& f, const QString&) { return f.Size; }});
+}
+
+TEST_F(PrintCommands, AfterAFailedPrintAllTheButtonsMatchThePageOnScreen)
+{
+    const FailedPrintAll cases[] = {
+        // Packets, 3 records.
+        {"Packets: the job does not start", 0, 3, "BeginDoc", 1, "1 of 3", false, true, "1 of 3", "2 of 3"},
+        {"Packets: the first page fails to be written", 0, 3, "StretchDraw", 1, "1 of 3", false, true, "1 of 3",
+         "2 of 3"},
+        {"Packets: a page write failure is reported on the second page", 0, 3, "NewPage", 2, "2 of 3", true, true,
+         "1 of 3", "3 of 3"},
+        {"Packets: the queue refuses the finished job", 0, 3, "EndDoc", 1, "3 of 3", true, false, "2 of 3", "3 of 3"},
+        {"Packets: the first label cannot be drawn", 0, 3, "build", 1, "1 of 3", false, true, "1 of 3", "2 of 3"},
+        {"Packets: the second label cannot be drawn; the first page stays", 0, 3, "build", 2, "1 of 3", false, true,
+         "1 of 3", "2 of 3"},
+        // Labels, 9 records: pages of 1 to 4, 5 to 8 and 9. Open shows "1 of 9".
+        {"Labels: the job does not start", 1, 9, "BeginDoc", 1, "1 of 9", false, true, "1 of 9", "5, 6, 7, 8 of 9"},
+        {"Labels: the first page fails to be written", 1, 9, "StretchDraw", 1, "1, 2, 3, 4 of 9", false, true,
+         "1, 2, 3, 4 of 9", "5, 6, 7, 8 of 9"},
+        {"Labels: a page write failure is reported on the second page", 1, 9, "NewPage", 2, "5, 6, 7, 8 of 9", true,
+         true, "1, 2, 3, 4 of 9", "9 of 9"},
+        // Previous steps back eight records from past the short last page.
+        {"Labels: the queue refuses the finished job", 1, 9, "EndDoc", 1, "9 of 9", true, false, "2, 3, 4, 5 of 9",
+         "9 of 9"},
+        {"Labels: a label of the first page cannot be drawn", 1, 9, "build", 3, "1 of 9", false, true, "1 of 9",
+         "5, 6, 7, 8 of 9"},
+        {"Labels: a label of the second page cannot be drawn; the first page stays", 1, 9, "build", 6,
+         "1, 2, 3, 4 of 9", false, true, "1, 2, 3, 4 of 9", "5, 6, 7, 8 of 9"},
+    };
+    PrinterChosen = true;
+    for (const FailedPrintAll& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QPushButton* step : {Form1->PreviousButton, Form1->NextButton}) {
+            showRecords(c.records, c.format);
+            exceptionBoxes.clear();
+            auto armed = std::make_shared<bool>(c.failOn == "build");
+            if (*armed)
+                FailLabelOnce(Numbers(c.failOnCall, c.failOnCall).first(), armed);
+            else
+                UseFixedMetrics();
+            printer->failOn = *armed ? QString() : c.failOn;
+            printer->failOnCall = c.failOnCall;
+
+            Form1->PrintAllButton->click();
+            EXPECT_FALSE(*armed);
+            EXPECT_EQ(exceptionBoxes, QStringList{Jammed + '.'});
+            EXPECT_FALSE(printer->Printing());
+            EXPECT_EQ(Form1->Label1->text(), c.counter);
+            EXPECT_EQ(Form1->PreviousButton->isEnabled(), c.previous);
+            EXPECT_EQ(Form1->NextButton->isEnabled(), c.next);
+
+            // The buttons step from the page on screen, as they would from any page.
+            printer->failOn.clear();
+            step->click();
+            EXPECT_EQ(Form1->Label1->text(), step == Form1->NextButton ? c.afterNext : c.afterPrevious)
+                << step->text().toStdString();
+            EXPECT_EQ(exceptionBoxes.size(), 1);
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace
