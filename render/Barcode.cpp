@@ -11,8 +11,6 @@
 
 namespace {
 
-TCanvas& Page() { return PageBitmap->Canvas(); }
-
 QString NumberText(const QString& number)
 {
     return number.isEmpty() ? QStringLiteral("(No Number)") : number;
@@ -40,12 +38,12 @@ QStringList LinesWithin(const QString& text, int width, qint64 lines)
         // No glyph is narrower than a pixel: a head of more characters than width cannot fit.
         qsizetype fitting = 1;
         qsizetype tooWide = std::min<qsizetype>(rest.size(), std::max(width, 1));
-        if (Page().TextWidth(rest.left(tooWide).toString()) <= width) {
+        if (PageCanvas().TextWidth(rest.left(tooWide).toString()) <= width) {
             fitting = tooWide;
         } else {
             while (fitting + 1 < tooWide) {
                 const qsizetype mid = (fitting + tooWide) / 2;
-                (Page().TextWidth(rest.left(mid).toString()) <= width ? fitting : tooWide) = mid;
+                (PageCanvas().TextWidth(rest.left(mid).toString()) <= width ? fitting : tooWide) = mid;
             }
         }
         if (fitting < rest.size() && fitting > 1 && rest[fitting].isLowSurrogate())
@@ -71,24 +69,24 @@ BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, con
     const bool fits = width <= qint64(area.right) - area.left;
 
     // The captions as they are drawn, in FontSize plain.
-    const TFont font = Page().Font;
-    Page().Font.Size = FontSize;
-    Page().Font.Style = 0;
+    const TFont font = PageCanvas().Font;
+    PageCanvas().Font.Size = FontSize;
+    PageCanvas().Font.Style = 0;
     const QString caption = NumberCaption(block.text);
-    block.captionHeight = Page().TextHeight(caption);
+    block.captionHeight = PageCanvas().TextHeight(caption);
     const int areaWidth = std::max(0, SaturatedInt(qint64(area.right) - area.left));
     const qint64 lines = (qint64(area.bottom) - top - BarcodeHeight) / std::max(block.captionHeight, 1);
     block.numberLines = LinesWithin(caption, areaWidth, lines);
     int numberWidth = 0;  // the widest line
     for (const QString& line : block.numberLines) {
-        block.numberWidths << Page().TextWidth(line);
+        block.numberWidths << PageCanvas().TextWidth(line);
         numberWidth = std::max(numberWidth, block.numberWidths.back());
     }
     block.herbarium = Herbarium;
-    if (Page().TextWidth(Herbarium) > areaWidth)
+    if (PageCanvas().TextWidth(Herbarium) > areaWidth)
         block.herbarium = LinesWithin(Herbarium, areaWidth, 1).value(0);
-    block.herbariumWidth = Page().TextWidth(block.herbarium);
-    Page().Font = font;
+    block.herbariumWidth = PageCanvas().TextWidth(block.herbarium);
+    PageCanvas().Font = font;
 
     // Extents around the symbol's x; without bars the captions stand centred on x.
     const qint64 centre = fits ? span / 2 : 0;
@@ -121,7 +119,7 @@ int DrawBarcodeSymbol(const char* pattern, int x, int top)
     for (int k = 0; k < 6 && pattern[k] != '\0'; ++k) {
         const int width = BarcodeModule * (pattern[k] - '0');
         if (k % 2 == 0)
-            Page().Rectangle(x, top, x + width, top + BarcodeHeight);
+            PageCanvas().Rectangle(x, top, x + width, top + BarcodeHeight);
         x += width;
     }
     return x;
@@ -130,20 +128,20 @@ int DrawBarcodeSymbol(const char* pattern, int x, int top)
 void DrawBarcode(const BarcodeBlock& block)
 {
     // Taken in the font the label left, before anything here changes it.
-    const int h = Page().TextHeight(block.text);
-    Page().Pen.Color = clBlack;
-    Page().Brush.Color = clBlack;
+    const int h = PageCanvas().TextHeight(block.text);
+    PageCanvas().Pen.Color = clBlack;
+    PageCanvas().Brush.Color = clBlack;
     if (block.bars) {
         int bx = block.x;
         for (int value : block.symbol.values)
             bx = DrawBarcodeSymbol(Code128Pattern(value), bx, block.top);
         bx = DrawBarcodeSymbol(Code128StopPattern, bx, block.top);
-        Page().Rectangle(bx, block.top, bx + BarcodeModule * Code128FinalBarModules, block.top + BarcodeHeight);
+        PageCanvas().Rectangle(bx, block.top, bx + BarcodeModule * Code128FinalBarModules, block.top + BarcodeHeight);
     }
 
-    Page().Brush.Color = clWhite;
-    Page().Font.Size = FontSize;
-    Page().Font.Style = 0;
+    PageCanvas().Brush.Color = clWhite;
+    PageCanvas().Font.Size = FontSize;
+    PageCanvas().Font.Style = 0;
     qint64 lineTop = qint64(block.top) + BarcodeHeight;
     for (qsizetype i = 0; i < block.numberLines.size(); ++i, lineTop += block.captionHeight)
         DrawTextRun(block.numberLines[i], SaturatedInt(qint64(block.centre) - block.numberWidths[i] / 2),

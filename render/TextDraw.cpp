@@ -17,11 +17,6 @@ QString UndoubleQuotes(QString text)
     return text.replace(QStringLiteral("\"\""), QStringLiteral("\""), Qt::CaseInsensitive);
 }
 
-TFontStyles RunStyle(bool bold, bool italic)
-{
-    return (bold ? TFontStyles(fsBold) : 0) | (italic ? TFontStyles(fsItalic) : 0);
-}
-
 // A broken line keeps at most this many characters, counted from the break blank.
 constexpr qsizetype RestLimit = 1000;
 
@@ -120,15 +115,20 @@ LineBreak BreakLine(const QString& text, int x, int limit, bool freshLineMayHold
 
 }  // namespace
 
+TFontStyles RunStyle(bool bold, bool italic)
+{
+    return (bold ? TFontStyles(fsBold) : 0) | (italic ? TFontStyles(fsItalic) : 0);
+}
+
 int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic)
 {
-    PageBitmap->Canvas().Font.Size = size;
+    PageCanvas().Font.Size = size;
     if (text.isEmpty())
         return x;
     text = UndoubleQuotes(std::move(text));
-    PageBitmap->Canvas().Font.Style = RunStyle(bold, italic);
-    PageBitmap->Canvas().TextOut(x, y, text);
-    return EndOf(x, PageBitmap->Canvas().TextWidth(text));
+    PageCanvas().Font.Style = RunStyle(bold, italic);
+    PageCanvas().TextOut(x, y, text);
+    return EndOf(x, PageCanvas().TextWidth(text));
 }
 
 namespace {
@@ -137,7 +137,7 @@ namespace {
 // lines would go.
 void WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold, int bottom, bool draw)
 {
-    TCanvas& canvas = PageBitmap->Canvas();
+    TCanvas& canvas = PageCanvas();
     canvas.Font.Size = size;
     if (text.isEmpty() || x > rightLimit)
         return;
@@ -200,7 +200,7 @@ void FlowingLine::nextLine()
 
 int FlowingLine::Run(QString text, int dy, int size, bool bold, bool italic)
 {
-    TCanvas& canvas = PageBitmap->Canvas();
+    TCanvas& canvas = PageCanvas();
     if (text.isEmpty())
         return x = DrawTextRun(text, x, top, size, bold, italic);
     // Measured in the font the run is drawn in; a blank never stands inside a doubled
