@@ -89,9 +89,12 @@ BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, con
     PageCanvas().Font = font;
 
     // Extents around the symbol's x; without bars the captions stand centred on x.
+    // Drawn bars keep their right quiet zone inside the area, so that a label cut at
+    // its edge still reads.
+    block.bars = block.symbol.encodable && fits;
     const qint64 centre = fits ? span / 2 : 0;
     qint64 left = fits ? 0 : centre;
-    qint64 right = fits ? width : centre;
+    qint64 right = fits ? width + (block.bars ? BarcodeQuietZone : 0) : centre;
     for (int w : {numberWidth, block.herbarium.isEmpty() ? 0 : block.herbariumWidth}) {
         if (w == 0)
             continue;
@@ -99,14 +102,15 @@ BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, con
         right = std::max(right, centre - w / 2 + w);
     }
 
-    // Only what passes a limit moves, and only toward the inside of the area.
+    // Only what passes a limit moves: left as far as the right needs, but never to
+    // start left of the area, where the quiet zone gives way; the symbol itself
+    // staying inside the right comes first.
     qint64 x = std::min<qint64>(barcodeX, area.right - right);
-    x = std::max<qint64>(x, std::min<qint64>(barcodeX, area.left - left));
+    x = std::max<qint64>(x, area.left - left);
     if (fits)
         x = std::min<qint64>(x, area.right - width);
 
     block.x = SaturatedInt(x);
-    block.bars = block.symbol.encodable && fits;
     block.centre = SaturatedInt(x + centre);
     block.left = SaturatedInt(x + left);
     block.captionLeft = block.numberLines.isEmpty() ? block.x : SaturatedInt(x + centre - numberWidth / 2);

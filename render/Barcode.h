@@ -8,6 +8,8 @@
 
 // Width of one module of the symbol, in page pixels.
 inline constexpr int BarcodeModule = 5;
+// The clear space a symbol needs on each side to be read: ten modules.
+inline constexpr int BarcodeQuietZone = 10 * BarcodeModule;
 
 // The part of the page a barcode block stays within: its label's left and right
 // limits, and the bottom its number caption may not pass.
@@ -42,15 +44,17 @@ struct BarcodeBlock {
 };
 
 // Places the block of number, drawn from top, at barcodeX, moved left just enough
-// that no part of it passes the area's right, and moved right no further than
-// barcodeX while any part would pass the area's left (the symbol staying inside
-// the right comes first). A number holding a character that code set B cannot
-// carry gets no bars, so that no symbol reads back as another number; nor does a
-// symbol wider than the area, since a cut symbol cannot be read: its captions are
-// then centred on x. The number caption holds the lines of at most the area's
-// width that fit between the bars and the area's bottom; an institution line
-// wider than the area is cut to it. Measures the captions in FontSize plain, as
-// they are drawn, and leaves the canvas font as it found it.
+// that no part of it passes the area's right and its bars end a quiet zone before
+// it, and moved right as far as any part would pass the area's left: a block whose
+// symbol and quiet zone cannot both fit starts at the area's left and keeps what
+// remains of the zone (the symbol staying inside the right comes first). A number
+// holding a character that code set B cannot carry gets no bars, so that no
+// symbol reads back as another number; nor does a symbol wider than the area,
+// since a cut symbol cannot be read: its captions are then centred on x. The
+// number caption holds the lines of at most the area's width that fit between the
+// bars and the area's bottom; an institution line wider than the area is cut to
+// it. Measures the captions in FontSize plain, as they are drawn, and leaves the
+// canvas font as it found it.
 BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area);
 
 // Draws a placed block on PageBitmap's canvas: its bars, its number caption and

@@ -515,13 +515,18 @@ TEST_F(LabelTest, BarcodeBlockStaysInsideItsQuadrant)
     const int left = 60;
     const int limit = 2790;
     struct Row { const char* why; QString number; QString herbarium; int barcodeX; int barsLeft, barsRight; } rows[] = {
-        {"a block that fits stays where it is", "KVB012345", "KVB Zorvane Herbarium", 2000, 2000, 2560},
-        {"16 patterns and the final bar: 890 px, moved left to end at the middle", "NO DISPONIBLE",
-         "KVB Zorvane Herbarium", 2561, 1900, 2790},
+        {"a block that fits with its quiet zone stays where it is", "KVB012345", "KVB Zorvane Herbarium", 2000,
+         2000, 2560},
+        {"a symbol ending 30 px before the middle moves left to keep ten modules clear", "KVB012345",
+         "KVB Zorvane Herbarium", 2200, 2180, 2740},
+        {"16 patterns and the final bar: 890 px, moved left to end ten modules before the middle", "NO DISPONIBLE",
+         "KVB Zorvane Herbarium", 2561, 1850, 2740},
         {"an institution line wider than the symbol sets the right end: 2790 - (137 - 540 + 1080)", "12",
          QString(120, u'H'), 2500, 2113, 2398},
+        {"a symbol of 2705 px has no room for its whole zone: it starts at the label's left and keeps 25 px",
+         QString(46, u'A'), "KVB Zorvane Herbarium", 2561, 60, 2765},
         {"a symbol wider than the whole label gets no bars", QString(60, u'A'), "KVB Zorvane Herbarium", 2561, 0, 0},
-        {"a block set left of the label's left is not moved right", "KVB012345", "KVB Zorvane Herbarium", 20, 20, 580},
+        {"a block set left of the label's left moves right to it", "KVB012345", "KVB Zorvane Herbarium", 20, 60, 620},
     };
     for (const Row& r : rows) {
         ClearPage(5580, 4320);
