@@ -25,16 +25,16 @@ struct BarcodeArea {
 // the symbol without its final bar, or on x when no bars are drawn. An empty
 // number stands as "(No Number)".
 struct BarcodeBlock {
-    QString text;  // the number as encoded
+    QString text;             // the number as encoded
     Code128Symbol symbol;
-    bool bars = false;  // whether the symbol is drawn
+    bool bars = false;        // whether the symbol is drawn
     int x = 0;
     int top = 0;
-    int centre = 0;          // the captions' centre
+    int centre = 0;           // the captions' centre
     QStringList numberLines;  // the number caption, line by line
     QList<int> numberWidths;
-    int captionHeight = 0;   // of one caption line
-    QString herbarium;       // the institution line
+    int captionHeight = 0;    // of one caption line
+    QString herbarium;        // the institution line
     int herbariumWidth = 0;
     // What the label lays out around: the leftmost x any part reaches, the leftmost
     // x of the number caption, and how far below top the number caption ends.
