@@ -38,28 +38,26 @@ const TextList CoordinateFields = {QStringLiteral("decimalLatitude"), QStringLit
                                    QStringLiteral("minimumElevationInMeters")};
 const TextList CollectorFields = {QStringLiteral("recordedBy"), QStringLiteral("recordNumber")};
 
-TCanvas& Page() { return PageBitmap->Canvas(); }
-
 // Without its controls the window counts as showing Packets with the barcode ticked.
 bool PacketsChosen() { return View.FormatRadio == nullptr || View.FormatRadio->ItemIndex() == 0; }
 bool BarcodeIncluded() { return View.IncludeBarcodeCheckBox == nullptr || View.IncludeBarcodeCheckBox->isChecked(); }
 
-void SetFont(int size, TFontStyles style)
+void SetFont(int size, bool bold, bool italic)
 {
-    Page().Font.Size = size;
-    Page().Font.Style = style;
+    PageCanvas().Font.Size = size;
+    PageCanvas().Font.Style = RunStyle(bold, italic);
 }
 
 // How far a continued name line lies below the line before: the name's cells and the
 // authorship's, which stands 20 px lower, must not reach into the next line's.
 int NameLineStep(int L)
 {
-    const TFont font = Page().Font;
-    SetFont(SciNameFont, fsBold | fsItalic);
-    const int nameHeight = Page().TextHeight(QString());
-    SetFont(FontSize, 0);
-    const int authorshipBottom = 20 + Page().TextHeight(QString());
-    Page().Font = font;
+    const TFont font = PageCanvas().Font;
+    SetFont(SciNameFont, true, true);
+    const int nameHeight = PageCanvas().TextHeight(QString());
+    SetFont(FontSize, false, false);
+    const int authorshipBottom = 20 + PageCanvas().TextHeight(QString());
+    PageCanvas().Font = font;
     return std::max({L, nameHeight, authorshipBottom});
 }
 
@@ -76,24 +74,14 @@ int DrawLine(const QString& text, int y, int L, int limit, int bottom)
 int RunAbove(int bottom, const QString& text, int x, int y, int size, bool bold, bool italic)
 {
     if (!text.isEmpty()) {
-        SetFont(size, (bold ? TFontStyles(fsBold) : 0) | (italic ? TFontStyles(fsItalic) : 0));
-        if (qint64(y) + Page().TextHeight(text) > bottom)
+        SetFont(size, bold, italic);
+        if (qint64(y) + PageCanvas().TextHeight(text) > bottom)
             return x;
     }
     return DrawTextRun(text, x, y, size, bold, italic);
 }
 
 }  // namespace
-
-void ComposeLabel(int x, int y, int right, int barcodeX)
-{
-    ComposeLabel(x, y, right, barcodeX, PageBitmap->Width());
-}
-
-void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit)
-{
-    ComposeLabel(x, y, right, barcodeX, barcodeLimit, PageBitmap->Height());
-}
 
 void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int bottom)
 {
@@ -111,7 +99,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // name line ends before the block's left, since the number caption shares its row.
     const bool withBarcode = BarcodeIncluded() && !IsDuplicateRecord(CurrentIndex);
     const BarcodeArea barcodeArea{x0, barcodeLimit, bottom};
-    BarcodeBlockPlace block;
+    BarcodeBlock block;
     if (withBarcode) {
         block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeArea);
         barcodeX = block.x;
@@ -121,9 +109,9 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     const QString province = record[QStringLiteral("stateProvince")];
     const QString title = Prefix + u' ' + (province.isEmpty() ? QString() : province + QStringLiteral(", "))
         + record[QStringLiteral("country")];
-    SetFont(TitleFontSize, TitleBold ? TFontStyles(fsBold) : 0);
-    const int titleWidth = Page().TextWidth(title);
-    const int titleHeight = Page().TextHeight(title);
+    SetFont(TitleFontSize, TitleBold, false);
+    const int titleWidth = PageCanvas().TextWidth(title);
+    const int titleHeight = PageCanvas().TextHeight(title);
     const int tx = packets ? CrossLeft : x0;
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > qint64(end) - TitleBarcodeGap; };
     // A number caption wider than its bars stands out left of them: a title whose
@@ -133,7 +121,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
         const int lastTop = titleWraps(barcodeX) ? WrappedTextLastTop(title, tx, y0, titleHeight, barcodeX - TitleBarcodeGap,
                                                                     TitleFontSize, TitleBold, bottom)
                                                  : y0;
-        SetFont(TitleFontSize, TitleBold ? TFontStyles(fsBold) : 0);
+        SetFont(TitleFontSize, TitleBold, false);
         if (qint64(lastTop) + titleHeight > qint64(y0) + BarcodeHeight)
             titleEnd = block.captionLeft;
     }
@@ -169,14 +157,14 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     } else {
         nameLine.Run(name, 0, SciNameFont, true, true);
     }
-    const int nameHeight = Page().TextHeight(name);
+    const int nameHeight = PageCanvas().TextHeight(name);
     nameLine.x += NameGap;
 
     // Authorship, with a trailing qualifier after it.
     QString authorship = record[QStringLiteral("scientificNameAuthorship")];
     if (TrailingQualifiers.find(qualifier) >= 0)
         authorship += u' ' + qualifier;
-    const int authorshipHeight = Page().TextHeight(authorship);  // in the name's font
+    const int authorshipHeight = PageCanvas().TextHeight(authorship);  // in the name's font
     const int authorshipBelowName = 25 + nameHeight - authorshipHeight - 5;
     nameLine.Run(authorship, authorshipBelowName, FontSize, false, false);
     y = nameLine.top + authorshipBelowName;
@@ -247,12 +235,12 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
         if (!typeStatus.isEmpty())
             duplicate += QStringLiteral(" - TYPE");
         const int size = (FontSize + SciNameFont) / 2;
-        Page().Brush.Color = clWhite;
-        SetFont(size, DupBold ? TFontStyles(fsBold) : 0);
-        const int width = Page().TextWidth(duplicate);
+        PageCanvas().Brush.Color = clWhite;
+        SetFont(size, DupBold, false);
+        const int width = PageCanvas().TextWidth(duplicate);
         const int dx = packets ? (CrossLeft + CrossRight - width) / 2 : (x0 + right - width) / 2;
         RunAbove(bottom, duplicate, dx, y + 2 * L, size, DupBold, false);
     } else {
-        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeArea);
+        DrawBarcode(block);
     }
 }

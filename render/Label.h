@@ -6,12 +6,10 @@
 // the barcode block from (barcodeX, y) or, for a duplicate, the duplicate text.
 // x is the label's left edge and y its top; right limits the wrapped texts and
 // the lines drawn from LabelIndent, which continue below rather than pass it. The
-// barcode block moves left as far as it must to stay within barcodeLimit (the
-// page's right edge when none is given) and the label's left; the name line ends
-// 20 px before the block. Nothing is drawn whose cell would reach below bottom
-// (the page's bottom when none is given): there the next label begins.
+// barcode block moves left as far as it must to stay within barcodeLimit, its bars
+// ending a quiet zone before it, and never starts left of x (PlaceBarcodeBlock);
+// the name line ends 20 px before the block. Nothing is drawn whose cell would
+// reach below bottom: there the next label begins.
 // Sets LabelIndent to x + 50 and leaves the font of the last run drawn. An index
 // outside ShownRecords draws nothing and changes nothing.
-void ComposeLabel(int x, int y, int right, int barcodeX);
-void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit);
 void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int bottom);

@@ -6,4 +6,6 @@
 TBitmap* PageBitmap = new TBitmap;
 TBitmap* PreviewBitmap = new TBitmap;
 
+TCanvas& PageCanvas() { return PageBitmap->Canvas(); }
+
 PageView View;

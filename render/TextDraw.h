@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/Graphics.h"  // TFontStyles
+
 #include <QString>
 
 #include <limits>
+
+// Exactly the given bold/italic style: underline and strike-out cleared.
+TFontStyles RunStyle(bool bold, bool italic);
 
 // Draws text on PageBitmap's canvas at size (points) in exactly the given
 // bold/italic style, each doubled quote mark drawn as one. Returns the x just

@@ -1,7 +1,8 @@
 // Every page of the real specimen exports, in both formats, checked from the drawing
 // steps the page recorded: every barcode reads back as its catalogue number at the
-// printer's 300 dots per inch, no text cell lies on another text cell or on a bar,
-// and no text cell or bar leaves its label's area or the page.
+// printer's 300 dots per inch from its label cut out at the label's own edges, keeps
+// its right quiet zone inside the label, no text cell lies on another text cell or
+// on a bar, and no text cell or bar leaves its label's area or the page.
 #include "RealExports.h"
 #include "RoadFixture.h"
 
@@ -9,6 +10,7 @@
 
 #include "data/DuplicateFilter.h"
 #include "data/Globals.h"
+#include "render/Barcode.h"
 #include "render/Code128.h"
 
 #include <QFileInfo>
@@ -24,8 +26,6 @@ constexpr int Labels = 1;
 // The pages go to the printer as letter-size paper (8.5 x 11 inches).
 constexpr double PrintDpi = 300.0;
 constexpr double PaperLongSideInches = 11.0;
-// Quiet zone around the bars when a barcode is read: ten modules, as the symbology asks.
-constexpr int QuietZone = 50;
 
 QRect ToQRect(const TRect& r)
 {
@@ -59,6 +59,7 @@ struct Counts {
     int labels = 0;
     int barcodes = 0;      // labels that must carry a readable symbol
     int undecodable = 0;
+    int nearLimit = 0;     // symbols whose last bar ends within the quiet zone of their label's right
     int overlaps = 0;      // pairs of text cells, or a text cell and a bar, that intersect
     int outside = 0;       // labels with a text cell or bar outside their area or the page
     int emptyCells = 0;    // texts drawn with a cell of no width or height
@@ -187,7 +188,16 @@ protected:
             if (!EncodeCode128(number).encodable)
                 continue;
             ++counts.barcodes;
-            const QRect crop = symbol.adjusted(-QuietZone, -QuietZone, QuietZone, QuietZone) & page;
+            if (!symbol.isNull() && inside.x() + inside.width() - (symbol.x() + symbol.width()) < BarcodeQuietZone) {
+                ++counts.nearLimit;
+                counts.note(QStringLiteral("record %1: \"%2\" ends at %3, the label at %4")
+                                .arg(record, number)
+                                .arg(symbol.x() + symbol.width())
+                                .arg(inside.x() + inside.width()));
+            }
+            // The label as the cutter leaves it, across the rows of its bars: nothing
+            // from beyond its edges, and no white added.
+            const QRect crop = QRect(inside.x(), symbol.y(), inside.width(), symbol.height()) & inside;
             const QStringList read = symbol.isNull() ? QStringList() : DecodeBarcodes(PrintedCrop(PageBitmap->Ops(), crop, scale));
             if (read != QStringList{number}) {
                 ++counts.undecodable;
@@ -242,9 +252,10 @@ TEST_P(RealLabels, EveryBarcodeReadsBackAndNoTextLiesOnAnother)
 
     for (const auto& [format, c] : {std::pair{"Packets", &packets}, std::pair{"Labels", &labels}}) {
         std::cout << GetParam() << " " << format << ": " << c->labels << " labels, " << c->barcodes << " barcodes, "
-                  << c->undecodable << " undecodable, " << c->overlaps << " overlaps, " << c->outside
+                  << c->undecodable << " undecodable, " << c->nearLimit << " within ten modules of their limit, "
+                  << c->overlaps << " overlaps, " << c->outside
                   << " outside their label, " << c->emptyCells << " cells of no width\n";
-        EXPECT_TRUE(c->undecodable == 0 && c->overlaps == 0 && c->outside == 0 && c->emptyCells == 0)
+        EXPECT_TRUE(c->undecodable == 0 && c->nearLimit == 0 && c->overlaps == 0 && c->outside == 0 && c->emptyCells == 0)
             << format << "\n" << c->details.join('\n').toStdString();
     }
 }

@@ -118,7 +118,10 @@ protected:
         }
         CurrentIndex = index;
     }
-    static void ComposePacket() { ComposeLabel(LeftMargin, TitleTop, CrossRight, BarcodeLeft); }
+    static void ComposePacket()
+    {
+        ComposeLabel(LeftMargin, TitleTop, CrossRight, BarcodeLeft, PageBitmap->Width(), PageBitmap->Height());
+    }
     // The runs from the determination line on.
     static QList<DrawnRun> BodyRuns()
     {
@@ -211,7 +214,7 @@ TEST_F(LabelTest, TitleOddCases)
 TEST_F(LabelTest, LabelsFormatCentresTheTitleFromTheLabelsLeft)
 {
     format_->SetItemIndex(1);
-    ComposeLabel(100, 200, 2700, 2400);
+    ComposeLabel(100, 200, 2700, 2400, PageBitmap->Width(), PageBitmap->Height());
     EXPECT_EQ(LabelIndent, 150);
     ASSERT_FALSE(DrawnRuns().isEmpty());
     EXPECT_EQ(DrawnRuns()[0], (DrawnRun{"Plants of Queensland, Australia", 1250 - 201, 200, 50, Bold}));
@@ -305,7 +308,7 @@ TEST_F(LabelTest, LocalityWrapsAtTheRightLimitAndTheCoordinatesFollowItsLastLine
     barcode_->setChecked(false);
     Show({MakeRecord({{"locality", "aaaa bbbb cccc"}, {"decimalLatitude", "1"}})});
     // Locality from 730, right 830: "aaaa bbbb " would end at 820.
-    ComposeLabel(LeftMargin, TitleTop, 830, BarcodeLeft);
+    ComposeLabel(LeftMargin, TitleTop, 830, BarcodeLeft, PageBitmap->Width(), PageBitmap->Height());
     EXPECT_EQ(BodyRuns(), (QList<DrawnRun>{{"det.:", 710, 3885, 45, Plain},
                                            {"aaaa bbbb ", 730, 4025, 45, Plain},
                                            {"cccc", 710, 4095, 45, Plain},
@@ -345,7 +348,7 @@ TEST_F(LabelTest, DuplicateTextOrBarcode)
         if (r.format == 0)
             ComposePacket();
         else
-            ComposeLabel(100, 200, 2700, 2400);
+            ComposeLabel(100, 200, 2700, 2400, PageBitmap->Width(), PageBitmap->Height());
 
         QList<DrawnRun> duplicateRuns;
         bool typeLine = false;
@@ -412,7 +415,7 @@ TEST_F(LabelTest, TheFarthestSettingsKeepEveryLineBelowTheLast)
 
     // On the page itself, every line of this label would start below the page: none is drawn.
     ClearPage(4320, 5580);
-    ComposeLabel(LeftMargin, TitleTop, right, BarcodeLeft);
+    ComposeLabel(LeftMargin, TitleTop, right, BarcodeLeft, PageBitmap->Width(), PageBitmap->Height());
     EXPECT_TRUE(DrawnRuns().isEmpty());
 }
 
@@ -512,19 +515,24 @@ TEST_F(LabelTest, BarcodeBlockStaysInsideItsQuadrant)
     const int left = 60;
     const int limit = 2790;
     struct Row { const char* why; QString number; QString herbarium; int barcodeX; int barsLeft, barsRight; } rows[] = {
-        {"a block that fits stays where it is", "KVB012345", "KVB Zorvane Herbarium", 2000, 2000, 2560},
-        {"16 patterns and the final bar: 890 px, moved left to end at the middle", "NO DISPONIBLE",
-         "KVB Zorvane Herbarium", 2561, 1900, 2790},
+        {"a block that fits with its quiet zone stays where it is", "KVB012345", "KVB Zorvane Herbarium", 2000,
+         2000, 2560},
+        {"a symbol ending 30 px before the middle moves left to keep ten modules clear", "KVB012345",
+         "KVB Zorvane Herbarium", 2200, 2180, 2740},
+        {"16 patterns and the final bar: 890 px, moved left to end ten modules before the middle", "NO DISPONIBLE",
+         "KVB Zorvane Herbarium", 2561, 1850, 2740},
         {"an institution line wider than the symbol sets the right end: 2790 - (137 - 540 + 1080)", "12",
          QString(120, u'H'), 2500, 2113, 2398},
+        {"a symbol of 2705 px has no room for its whole zone: it starts at the label's left and keeps 25 px",
+         QString(46, u'A'), "KVB Zorvane Herbarium", 2561, 60, 2765},
         {"a symbol wider than the whole label gets no bars", QString(60, u'A'), "KVB Zorvane Herbarium", 2561, 0, 0},
-        {"a block set left of the label's left is not moved right", "KVB012345", "KVB Zorvane Herbarium", 20, 20, 580},
+        {"a block set left of the label's left moves right to it", "KVB012345", "KVB Zorvane Herbarium", 20, 60, 620},
     };
     for (const Row& r : rows) {
         ClearPage(5580, 4320);
         Herbarium = r.herbarium;
         Show({MakeRecord({{"catalogNumber", r.number}, {"scientificName", "Acacia"}})});
-        ComposeLabel(left, 80, 2750, r.barcodeX, limit);
+        ComposeLabel(left, 80, 2750, r.barcodeX, limit, PageBitmap->Height());
         const QList<DrawOp> bars = Bars();
         if (r.barsRight == 0) {
             EXPECT_TRUE(bars.isEmpty()) << r.why;
