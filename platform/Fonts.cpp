@@ -109,6 +109,16 @@ struct ShapedText {
 // text keeps its glyphs until drawn), all are dropped and shaped again when they
 // return, so a long job keeps only the texts of its last pages, and long texts
 // cannot fill the memory.
+// Measured on 1,000 generated records (Release pages_bench and print_bench, medians
+// of 5 alternating runs, CharactersKept at 256 characters a text): from 16 to 16,384
+// texts Print All takes the same time within the noise (0.35-0.59 s a job); a Labels
+// page with its preview takes 1.26 ms at 16 texts (a page's texts are dropped
+// before it is drawn), 1.02-1.11 ms from 64 to 4,096, 0.87 ms at 16,384 (every text
+// of the job kept); a job's peak memory is 39 MB up to 64 texts, 40 at 256, 42 at
+// 1,024, 48 at 4,096, 50 at 16,384 (4.2 KB a record at 256, 12.5 at 4,096).
+// 100,000 labels peak at 151 MB at 64, 256 and 4,096 texts. 256 holds a page until
+// it is drawn for 1 MB more than the least; dropping all at once is kept, as no
+// bound changed a print job's time.
 constexpr qsizetype TextsKept = 256;
 constexpr qsizetype CharactersKept = qsizetype(1) << 16;
 
