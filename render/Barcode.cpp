@@ -29,19 +29,6 @@ QString NumberCaption(const QString& text)
     return caption;
 }
 
-// The symbol's geometry, in 64-bit arithmetic: a number of any length has a width.
-struct SymbolSize {
-    qint64 span = 0;   // start to the end of the stop pattern
-    qint64 width = 0;  // with the final bar
-    bool encodable = false;
-};
-
-SymbolSize SizeOf(const Code128Symbol& symbol)
-{
-    const qint64 width = BarcodeModule * symbol.Modules();
-    return {width - BarcodeModule * Code128FinalBarModules, width, symbol.encodable};
-}
-
 // The longest heads of text, one after another, that are no wider than width,
 // at most lines of them; each holds a character at least, and a text that fits is
 // one line. Measured in the current font.
@@ -69,39 +56,65 @@ QStringList LinesWithin(const QString& text, int width, qint64 lines)
     return result;
 }
 
-// The captions as the block draws them, in FontSize plain: the number caption in
-// lines that fit the area's width, as many as fit between the bars and the area's
-// bottom, and the institution line cut to the width.
-struct Captions {
-    QStringList number;
-    QList<int> numberWidths;
-    int numberWidth = 0;  // the widest line
-    QString herbarium;
-    int herbariumWidth = 0;
-    int height = 0;
-};
+}  // namespace
 
-Captions MeasureCaptions(const QString& caption, int top, const BarcodeArea& area)
+BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area)
 {
+    BarcodeBlock block;
+    block.text = NumberText(number);
+    block.symbol = EncodeCode128(block.text);
+    block.top = top;
+    // In 64-bit arithmetic: a number of any length has a width.
+    const qint64 width = BarcodeModule * block.symbol.Modules();          // with the final bar
+    const qint64 span = width - BarcodeModule * Code128FinalBarModules;  // to the end of the stop pattern
+    // Bars cut at a limit cannot be read: a symbol wider than its area gets none.
+    const bool fits = width <= qint64(area.right) - area.left;
+
+    // The captions as they are drawn, in FontSize plain.
+    const TFont font = Page().Font;
     Page().Font.Size = FontSize;
     Page().Font.Style = 0;
-    Captions c;
-    c.height = Page().TextHeight(caption);
-    const int width = std::max(0, SaturatedInt(qint64(area.right) - area.left));
-    const qint64 lines = (qint64(area.bottom) - top - BarcodeHeight) / std::max(c.height, 1);
-    c.number = LinesWithin(caption, width, lines);
-    for (const QString& line : c.number) {
-        c.numberWidths << Page().TextWidth(line);
-        c.numberWidth = std::max(c.numberWidth, c.numberWidths.back());
+    const QString caption = NumberCaption(block.text);
+    block.captionHeight = Page().TextHeight(caption);
+    const int areaWidth = std::max(0, SaturatedInt(qint64(area.right) - area.left));
+    const qint64 lines = (qint64(area.bottom) - top - BarcodeHeight) / std::max(block.captionHeight, 1);
+    block.numberLines = LinesWithin(caption, areaWidth, lines);
+    int numberWidth = 0;  // the widest line
+    for (const QString& line : block.numberLines) {
+        block.numberWidths << Page().TextWidth(line);
+        numberWidth = std::max(numberWidth, block.numberWidths.back());
     }
-    c.herbarium = Herbarium;
-    if (Page().TextWidth(Herbarium) > width)
-        c.herbarium = LinesWithin(Herbarium, width, 1).value(0);
-    c.herbariumWidth = Page().TextWidth(c.herbarium);
-    return c;
-}
+    block.herbarium = Herbarium;
+    if (Page().TextWidth(Herbarium) > areaWidth)
+        block.herbarium = LinesWithin(Herbarium, areaWidth, 1).value(0);
+    block.herbariumWidth = Page().TextWidth(block.herbarium);
+    Page().Font = font;
 
-}  // namespace
+    // Extents around the symbol's x; without bars the captions stand centred on x.
+    const qint64 centre = fits ? span / 2 : 0;
+    qint64 left = fits ? 0 : centre;
+    qint64 right = fits ? width : centre;
+    for (int w : {numberWidth, block.herbarium.isEmpty() ? 0 : block.herbariumWidth}) {
+        if (w == 0)
+            continue;
+        left = std::min(left, centre - w / 2);
+        right = std::max(right, centre - w / 2 + w);
+    }
+
+    // Only what passes a limit moves, and only toward the inside of the area.
+    qint64 x = std::min<qint64>(barcodeX, area.right - right);
+    x = std::max<qint64>(x, std::min<qint64>(barcodeX, area.left - left));
+    if (fits)
+        x = std::min<qint64>(x, area.right - width);
+
+    block.x = SaturatedInt(x);
+    block.bars = block.symbol.encodable && fits;
+    block.centre = SaturatedInt(x + centre);
+    block.left = SaturatedInt(x + left);
+    block.captionLeft = block.numberLines.isEmpty() ? block.x : SaturatedInt(x + centre - numberWidth / 2);
+    block.bottom = SaturatedInt(qint64(BarcodeHeight) + block.captionHeight * qint64(block.numberLines.size()));
+    return block;
+}
 
 int DrawBarcodeSymbol(const char* pattern, int x, int top)
 {
@@ -114,67 +127,27 @@ int DrawBarcodeSymbol(const char* pattern, int x, int top)
     return x;
 }
 
-void DrawBarcode(QString text, int x, int top)
+void DrawBarcode(const BarcodeBlock& block)
 {
-    DrawBarcode(std::move(text), x, top, {0, PageBitmap->Width(), PageBitmap->Height()});
-}
-
-void DrawBarcode(QString text, int x, int top, const BarcodeArea& area)
-{
-    text = NumberText(text);
     // Taken in the font the label left, before anything here changes it.
-    const int h = Page().TextHeight(text);
+    const int h = Page().TextHeight(block.text);
     Page().Pen.Color = clBlack;
     Page().Brush.Color = clBlack;
-
-    const Code128Symbol symbol = EncodeCode128(text);
-    const SymbolSize size = SizeOf(symbol);
-    // Bars that read back as a different number, or cut at the edge, would be worse than none.
-    const bool fits = x + size.width <= area.right;
-    if (size.encodable && fits) {
-        int bx = x;
-        for (int value : symbol.values)
-            bx = DrawBarcodeSymbol(Code128Pattern(value), bx, top);
-        bx = DrawBarcodeSymbol(Code128StopPattern, bx, top);
-        Page().Rectangle(bx, top, bx + BarcodeModule * Code128FinalBarModules, top + BarcodeHeight);
+    if (block.bars) {
+        int bx = block.x;
+        for (int value : block.symbol.values)
+            bx = DrawBarcodeSymbol(Code128Pattern(value), bx, block.top);
+        bx = DrawBarcodeSymbol(Code128StopPattern, bx, block.top);
+        Page().Rectangle(bx, block.top, bx + BarcodeModule * Code128FinalBarModules, block.top + BarcodeHeight);
     }
-    const qint64 centre = x + (fits ? size.span / 2 : 0);
 
     Page().Brush.Color = clWhite;
-    const Captions captions = MeasureCaptions(NumberCaption(text), top, area);
-    qint64 lineTop = qint64(top) + BarcodeHeight;
-    for (qsizetype i = 0; i < captions.number.size(); ++i, lineTop += captions.height)
-        DrawTextRun(captions.number[i], SaturatedInt(centre - captions.numberWidths[i] / 2), SaturatedInt(lineTop), FontSize, false, false);
-    DrawTextRun(captions.herbarium, SaturatedInt(centre - captions.herbariumWidth / 2), top - h, FontSize, false, false);
-}
-
-BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area)
-{
-    const QString text = NumberText(number);
-    const SymbolSize size = SizeOf(EncodeCode128(text));
-    const bool fits = size.width <= qint64(area.right) - area.left;
-
-    const TFont font = Page().Font;
-    const Captions captions = MeasureCaptions(NumberCaption(text), top, area);
-    Page().Font = font;
-
-    // Extents around the symbol's x; without bars the captions stand centred on x.
-    const qint64 centre = fits ? size.span / 2 : 0;
-    qint64 left = fits ? 0 : centre;
-    qint64 right = fits ? size.width : centre;
-    for (int w : {captions.numberWidth, captions.herbarium.isEmpty() ? 0 : captions.herbariumWidth}) {
-        if (w == 0)
-            continue;
-        left = std::min(left, centre - w / 2);
-        right = std::max(right, centre - w / 2 + w);
-    }
-
-    // Only what passes a limit moves, and only toward the inside of the area.
-    qint64 x = std::min<qint64>(barcodeX, area.right - right);
-    x = std::max<qint64>(x, std::min<qint64>(barcodeX, area.left - left));
-    if (fits)
-        x = std::min<qint64>(x, area.right - size.width);
-    const qint64 captionLeft = x + centre - captions.numberWidth / 2;
-    return {SaturatedInt(x), SaturatedInt(x + left), SaturatedInt(captions.number.isEmpty() ? x : captionLeft),
-            SaturatedInt(qint64(BarcodeHeight) + captions.height * qint64(captions.number.size())), size.encodable && fits};
+    Page().Font.Size = FontSize;
+    Page().Font.Style = 0;
+    qint64 lineTop = qint64(block.top) + BarcodeHeight;
+    for (qsizetype i = 0; i < block.numberLines.size(); ++i, lineTop += block.captionHeight)
+        DrawTextRun(block.numberLines[i], SaturatedInt(qint64(block.centre) - block.numberWidths[i] / 2),
+                    SaturatedInt(lineTop), FontSize, false, false);
+    DrawTextRun(block.herbarium, SaturatedInt(qint64(block.centre) - block.herbariumWidth / 2),
+                SaturatedInt(qint64(block.top) - h), FontSize, false, false);
 }

@@ -2,7 +2,9 @@
 
 #include "Code128.h"  // HasDigitPairAt
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Width of one module of the symbol, in page pixels.
 inline constexpr int BarcodeModule = 5;
@@ -15,40 +17,48 @@ struct BarcodeArea {
     int bottom = 0;
 };
 
-// Draws the barcode block of a catalogue number on PageBitmap's canvas: the
-// Code 128 symbol from (x, top), BarcodeHeight high, the number below it (with
-// "- TYPE" when the shown record has a typeStatus) and Herbarium above it, both
-// centred on the symbol without its final bar. An empty number is drawn as
-// "(No Number)". A number holding a character that code set B cannot carry gets
-// no bars, so that no symbol reads back as another number; its captions keep
-// their place. A symbol that would pass the area's right (the page's right edge
-// when no area is given) gets no bars either, since a cut symbol cannot be read:
-// its captions are then centred on x. A number caption wider than the area
-// continues on further lines below, as many as the area holds above its bottom;
-// an institution line wider than the area is cut to it. Leaves pen black, brush
-// white and the font at FontSize, plain.
-void DrawBarcode(QString text, int x, int top);
-void DrawBarcode(QString text, int x, int top, const BarcodeArea& area);
+// The barcode block of a catalogue number as placed on its label: the Code 128
+// symbol from (x, top), BarcodeHeight high, the number below it (with "- TYPE"
+// when the shown record has a typeStatus) and Herbarium above it, both centred on
+// the symbol without its final bar, or on x when no bars are drawn. An empty
+// number stands as "(No Number)".
+struct BarcodeBlock {
+    QString text;  // the number as encoded
+    Code128Symbol symbol;
+    bool bars = false;  // whether the symbol is drawn
+    int x = 0;
+    int top = 0;
+    int centre = 0;          // the captions' centre
+    QStringList numberLines;  // the number caption, line by line
+    QList<int> numberWidths;
+    int captionHeight = 0;   // of one caption line
+    QString herbarium;       // the institution line
+    int herbariumWidth = 0;
+    // What the label lays out around: the leftmost x any part reaches, the leftmost
+    // x of the number caption, and how far below top the number caption ends.
+    int left = 0;
+    int captionLeft = 0;
+    int bottom = 0;
+};
+
+// Places the block of number, drawn from top, at barcodeX, moved left just enough
+// that no part of it passes the area's right, and moved right no further than
+// barcodeX while any part would pass the area's left (the symbol staying inside
+// the right comes first). A number holding a character that code set B cannot
+// carry gets no bars, so that no symbol reads back as another number; nor does a
+// symbol wider than the area, since a cut symbol cannot be read: its captions are
+// then centred on x. The number caption holds the lines of at most the area's
+// width that fit between the bars and the area's bottom; an institution line
+// wider than the area is cut to it. Measures the captions in FontSize plain, as
+// they are drawn, and leaves the canvas font as it found it.
+BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area);
+
+// Draws a placed block on PageBitmap's canvas: its bars, its number caption and
+// its institution line, which stands one text height above the bars, measured in
+// the font the label left. Leaves pen black, brush white and the font at
+// FontSize, plain.
+void DrawBarcode(const BarcodeBlock& block);
 
 // Draws one six-digit width pattern (bar, space, bar, space, bar, space) from x
 // and returns the x after its last space.
 int DrawBarcodeSymbol(const char* pattern, int x, int top);
-
-// Where the barcode block of a label goes: its symbol's x, the leftmost x that
-// any part of it reaches, the leftmost x of its number caption, how far below its
-// top the number caption ends, and whether its bars are drawn.
-struct BarcodeBlockPlace {
-    int x = 0;
-    int left = 0;
-    int captionLeft = 0;
-    int bottom = 0;
-    bool bars = false;
-};
-
-// Places the block of the shown record's number, drawn from top, at barcodeX,
-// moved left just enough that no part of it passes the area's right, and moved
-// right no further than barcodeX while any part would pass the area's left (the
-// symbol staying inside the right comes first). A symbol wider than the area gets
-// no bars. Measures the captions as DrawBarcode draws them and leaves the canvas
-// font as it found it.
-BarcodeBlockPlace PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area);

@@ -111,7 +111,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // name line ends before the block's left, since the number caption shares its row.
     const bool withBarcode = BarcodeIncluded() && !IsDuplicateRecord(CurrentIndex);
     const BarcodeArea barcodeArea{x0, barcodeLimit, bottom};
-    BarcodeBlockPlace block;
+    BarcodeBlock block;
     if (withBarcode) {
         block = PlaceBarcodeBlock(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeArea);
         barcodeX = block.x;
@@ -253,6 +253,6 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
         const int dx = packets ? (CrossLeft + CrossRight - width) / 2 : (x0 + right - width) / 2;
         RunAbove(bottom, duplicate, dx, y + 2 * L, size, DupBold, false);
     } else {
-        DrawBarcode(record[QStringLiteral("catalogNumber")], barcodeX, y0, barcodeArea);
+        DrawBarcode(block);
     }
 }

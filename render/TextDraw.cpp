@@ -53,7 +53,8 @@ qsizetype RoomBetween(int x, int limit)
 // ends strictly before limit when drawn from x; 0 when none does. A longer head
 // is never narrower, so the heads that fit come first and halving finds the
 // last of them: a long text costs a few measurements, not one per blank.
-qsizetype RightmostFittingBreak(const QString& text, int x, int limit, qsizetype searched)
+template <class Width>
+qsizetype RightmostFittingBreak(const QString& text, int x, int limit, qsizetype searched, const Width& width)
 {
     QList<qsizetype> blanks;
     for (qsizetype i = 0; i < std::min(text.size(), searched); ++i)
@@ -63,7 +64,7 @@ qsizetype RightmostFittingBreak(const QString& text, int x, int limit, qsizetype
     qsizetype tooWide = blanks.size();
     while (fitting < tooWide) {
         const qsizetype mid = (fitting + tooWide) / 2;
-        if (qint64(x) + PageBitmap->Canvas().TextWidth(text.left(blanks[mid])) < limit)
+        if (qint64(x) + width(text.left(blanks[mid])) < limit)
             fitting = mid + 1;
         else
             tooWide = mid;
@@ -78,6 +79,43 @@ QString TrimLeading(const QString& text)
     while (i < text.size() && text[i].unicode() < 33)
         ++i;
     return text.mid(i);
+}
+
+// How a text drawn from x goes on when its line ends at limit.
+struct LineBreak {
+    enum Kind {
+        Whole,      // the text is drawn whole on this line
+        AtBlank,    // head characters on this line, rest on the next
+        FreshLine,  // nothing on this line: the next one may hold the first word
+    };
+    Kind kind = Whole;
+    qsizetype head = 0;
+    QString rest;  // leading blanks and line ends dropped
+};
+
+// The break decision of wrapped text and flowing lines alike. A text fits when it
+// ends at or before limit; otherwise it breaks at its rightmost blank whose head
+// ends strictly before limit. With no such blank, a fresh line is tried when the
+// caller says one may hold the first word; otherwise that word is wider than any
+// line and is drawn whole, running past the limit, rather than lost. After a break
+// the rest keeps at most RestLimit characters from the break blank: a long text
+// then costs a few hundred lines, not one per word. width measures a text as it
+// is drawn.
+template <class Width>
+LineBreak BreakLine(const QString& text, int x, int limit, bool freshLineMayHold, const Width& width)
+{
+    const qsizetype room = RoomBetween(x, limit);
+    if (text.size() <= room && qint64(x) + width(text) <= limit)
+        return {};
+    if (const qsizetype e = RightmostFittingBreak(text, x, limit, room + 1, width); e > 0)
+        return {LineBreak::AtBlank, e, TrimLeading(text.mid(e - 1, RestLimit))};
+    if (freshLineMayHold)
+        return {LineBreak::FreshLine, 0, {}};
+    const qsizetype word = FirstWordLength(text);
+    QString rest = word < text.size() ? TrimLeading(text.mid(word - 1, RestLimit)) : QString();
+    if (rest.isEmpty())
+        return {};  // the word ends the text
+    return {LineBreak::AtBlank, word, std::move(rest)};
 }
 
 }  // namespace
@@ -124,38 +162,17 @@ void WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int si
         x = LabelIndent;
         return true;
     };
-    auto fits = [&] {
-        return text.size() <= RoomBetween(x, rightLimit) && qint64(x) + canvas.TextWidth(text) <= rightLimit;
-    };
+    auto width = [&](const QString& t) { return canvas.TextWidth(t); };
 
-    while (!fits()) {
-        const qsizetype e = RightmostFittingBreak(text, x, rightLimit, RoomBetween(x, rightLimit) + 1);
-        if (e > 0) {
-            x = run(text.left(e));
-            if (!nextLine(TrimText(text.mid(e - 1, RestLimit))))
-                return;
-            continue;
-        }
-
-        // No head fits. A fresh line further left may hold the first word: go
-        // there without drawing. Otherwise the word is wider than any line and is
-        // drawn whole, running past the limit, rather than lost.
-        const QString trimmed = TrimText(text);
-        if (trimmed.isEmpty())
-            break;  // only blanks are left: they end the line they stand on
-        if (x > LabelIndent) {
-            if (!nextLine(trimmed))
-                return;
-            continue;
-        }
-        // The rest keeps at most RestLimit characters from the blank, as after any
-        // break: a long text then costs a few hundred lines, not one per word.
-        const qsizetype word = FirstWordLength(text);
-        const QString rest = word < text.size() ? TrimText(text.mid(word - 1, RestLimit)) : QString();
-        if (rest.isEmpty())
-            break;  // the word ends the text: it is the last line
-        x = run(text.left(word));
-        if (!nextLine(rest))
+    for (;;) {
+        // A fresh line further left may hold the first word; blanks alone end the
+        // line they stand on.
+        const LineBreak cut = BreakLine(text, x, rightLimit, x > LabelIndent && !TrimView(text).isEmpty(), width);
+        if (cut.kind == LineBreak::Whole)
+            break;
+        if (cut.kind == LineBreak::AtBlank)
+            x = run(text.left(cut.head));
+        if (!nextLine(TrimText(cut.kind == LineBreak::AtBlank ? cut.rest : text)))
             return;
     }
     x = run(text);
@@ -199,28 +216,16 @@ int FlowingLine::Run(QString text, int dy, int size, bool bold, bool italic)
             break;
         }
         const int y = top + dy;
-        const qsizetype room = RoomBetween(x, limit());
-        if (text.size() <= room && qint64(x) + width(text) <= limit())
-            return x = DrawTextRun(text, x, y, size, bold, italic);
-        if (const qsizetype e = RightmostFittingBreak(text, x, limit(), room + 1); e > 0) {
-            DrawTextRun(text.left(e), x, y, size, bold, italic);
-            text = TrimLeading(text.mid(e - 1, RestLimit));
-            nextLine();
-            if (text.isEmpty())
-                return x;
-            continue;
-        }
         // A fresh line may hold the first word: one further left, or one below where
         // the line has more room.
-        if (x > LabelIndent || (top < belowY_ && belowLimit_ > limit_)) {
-            nextLine();
-            continue;
-        }
-        const qsizetype word = FirstWordLength(text);
-        if (word >= text.size())
+        const bool freshLineMayHold = x > LabelIndent || (top < belowY_ && belowLimit_ > limit_);
+        const LineBreak cut = BreakLine(text, x, limit(), freshLineMayHold, width);
+        if (cut.kind == LineBreak::Whole)
             return x = DrawTextRun(text, x, y, size, bold, italic);
-        DrawTextRun(text.left(word), x, y, size, bold, italic);
-        text = TrimLeading(text.mid(word - 1, RestLimit));
+        if (cut.kind == LineBreak::AtBlank) {
+            DrawTextRun(text.left(cut.head), x, y, size, bold, italic);
+            text = cut.rest;
+        }
         nextLine();
         if (text.isEmpty())
             return x;

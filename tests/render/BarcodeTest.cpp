@@ -34,12 +34,18 @@ protected:
     TCanvas& canvas() { return PageBitmap->Canvas(); }
 };
 
+// The block of text with its symbol from (x, top), placed on the whole page and drawn.
+void DrawBlock(const QString& text, int x, int top)
+{
+    DrawBarcode(PlaceBarcodeBlock(text, x, top, {0, PageBitmap->Width(), PageBitmap->Height()}));
+}
+
 TEST_F(BarcodeTest, Block12345At3000)
 {
     // The label leaves its last run's font: the institution line stands h above the bars.
     canvas().Font.Size = 30;
     canvas().Font.Style = fsBold | fsItalic;
-    DrawBarcode("12345", 3000, 400);
+    DrawBlock("12345", 3000, 400);
 
     const QList<DrawOp> bars = Bars();
     ASSERT_FALSE(bars.isEmpty());
@@ -71,12 +77,12 @@ TEST_F(BarcodeTest, Block12345At3000)
 
 TEST_F(BarcodeTest, TypeSuffixChangesTheCaptionOnly)
 {
-    DrawBarcode("12345", 3000, 400);
+    DrawBlock("12345", 3000, 400);
     const QList<DrawOp> plainBars = Bars();
 
     ClearPage(5000, 2000);
     ShownRecords[0]["typeStatus"] = "Holotype";
-    DrawBarcode("12345", 3000, 400);
+    DrawBlock("12345", 3000, 400);
     ASSERT_EQ(Bars().size(), plainBars.size());
     for (qsizetype i = 0; i < plainBars.size(); ++i)
         EXPECT_EQ(Bars()[i].rect, plainBars[i].rect);
@@ -87,14 +93,14 @@ TEST_F(BarcodeTest, TypeSuffixChangesTheCaptionOnly)
 
 TEST_F(BarcodeTest, ReadsTypeStatusFromTheShownRecordItself)
 {
-    DrawBarcode("12345", 3000, 400);
+    DrawBlock("12345", 3000, 400);
     EXPECT_TRUE(ShownRecords[0].contains("typeStatus"));
 }
 
 TEST_F(BarcodeTest, EmptyNumberAndEmptyInstitution)
 {
     Herbarium.clear();
-    DrawBarcode("", 3000, 400);
+    DrawBlock("", 3000, 400);
     // "(No Number)": twelve values, the stop: 13 patterns, span 715 + 55 = 770.
     EXPECT_EQ(Bars().back().rect, (TRect{3770, 400, 3780, 1000}));
     EXPECT_EQ(DrawnRuns(), QList<DrawnRun>({{"(No Number)", 3000 + 385 - 99 / 2, 1000, 45, 0}}));
@@ -102,11 +108,11 @@ TEST_F(BarcodeTest, EmptyNumberAndEmptyInstitution)
 
 TEST_F(BarcodeTest, NumberWithoutSetBValueGetsCaptionsButNoBars)
 {
-    DrawBarcode("AxB", 3000, 400);
+    DrawBlock("AxB", 3000, 400);
     const QList<DrawnRun> encodable = DrawnRuns();
 
     ClearPage(5000, 2000);
-    DrawBarcode(QStringLiteral("A\u00e9B"), 3000, 400);
+    DrawBlock(QStringLiteral("A\u00e9B"), 3000, 400);
     EXPECT_TRUE(Bars().isEmpty());
     const QList<DrawnRun> runs = DrawnRuns();
     ASSERT_EQ(runs.size(), 2);
@@ -120,7 +126,7 @@ TEST_F(BarcodeTest, NumberWithoutSetBValueGetsCaptionsButNoBars)
 TEST_F(BarcodeTest, NoShownRecordMeansNoSuffixAndNoCrash)
 {
     ShownRecords.clear();
-    DrawBarcode("12345", 3000, 400);
+    DrawBlock("12345", 3000, 400);
     EXPECT_EQ(TextRuns()[0].text, "12345");
 }
 
@@ -138,7 +144,7 @@ protected:
     QStringList decode(const QString& text)
     {
         ClearPage(2400, 800);
-        DrawBarcode(text, 200, 300);
+        DrawBlock(text, 200, 300);
         return DecodeBarcodes(PageImage(*PageBitmap));
     }
 };

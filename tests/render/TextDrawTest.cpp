@@ -219,6 +219,36 @@ TEST_F(TextDrawTest, FlowingLineStopsAtTheBottomAndKeepsAThousandCharactersAfter
     }
 }
 
+TEST_F(TextDrawTest, FlowingLineBreaksAsWrappedTextDoes)
+{
+    // Both take one break decision: the rows hold for DrawWrappedText as well.
+    struct Row {
+        const char* why;
+        QString text;
+        int x, limit;
+        QList<DrawnRun> runs;
+        std::pair<int, int> end;  // x and top afterwards
+    } rows[] = {
+        {"heads are measured with doubled quote marks drawn as one", R"(a""b c dd)", 0, 65,
+         {{R"(a"b c )", 0, 500, Size, 0}, {"dd", 40, 560, Size, 0}}, {60, 560}},
+        {"an overlong word followed only by blanks ends the text", "abcdefgh   ", 40, 60,
+         {{"abcdefgh   ", 40, 500, Size, 0}}, {150, 500}},
+        {"a word too wide for the room left moves to a fresh line", "abcdefghij klm", 150, 200,
+         {{"abcdefghij klm", 40, 560, Size, 0}}, {180, 560}},
+    };
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        FlowingLine line(r.x, 500, Step, r.limit, 2000);
+        line.Run(r.text, 0, Size, false, false);
+        EXPECT_EQ(DrawnRuns(), r.runs) << r.why;
+        EXPECT_EQ(std::make_pair(line.x, line.top), r.end) << r.why;
+
+        ClearPage(2000, 2000);
+        EXPECT_EQ(wrap(r.text, r.x, r.limit), r.end) << r.why;
+        EXPECT_EQ(DrawnRuns(), r.runs) << r.why;
+    }
+}
+
 TEST_F(TextDrawTest, WrappedTextStopsAtTheBottom)
 {
     // "aaaa bbbb " from 100, then "cccc dddd eeee " and "ffff gggg hhhh" from LabelIndent.
