@@ -49,31 +49,33 @@ qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype length)
     return end;
 }
 
-// Calls each(piece) for the pieces of text in turn: the whole text when it is no
-// longer than one piece.
+// Calls each(piece, last) for the pieces of text in turn: the whole text when it is
+// no longer than one piece.
 template <class Each>
 void forEachPiece(const QString& text, qsizetype length, Each each)
 {
     if (text.size() <= length) {
-        each(text);
+        each(text, true);
         return;
     }
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = pieceEnd(text, start, length);
-        each(text.mid(start, end - start));
+        each(text.mid(start, end - start), end == text.size());
         start = end;
     }
 }
 
 // Calls draw(piece, left) for the pieces of text set side by side from x: each
-// piece starts where the advances of those before it end.
+// piece starts where the advances of those before it end. The last piece is not
+// measured: a text of one piece is shaped only to be drawn.
 template <class Draw>
 void drawPieces(const QString& text, const QFont& font, const QFontMetrics& metrics, int x, Draw draw)
 {
     qint64 left = x;
-    forEachPiece(text, pieceLength(font), [&](const QString& piece) {
+    forEachPiece(text, pieceLength(font), [&](const QString& piece, bool last) {
         draw(piece, qreal(left));
-        left += metrics.horizontalAdvance(piece);
+        if (!last)
+            left += metrics.horizontalAdvance(piece);
     });
 }
 
@@ -236,7 +238,7 @@ int TextWidthIn(const TFont& font, const QString& text)
         return *it;
     qint64 width = 0;
     forEachPiece(text, pieceLength(entry.font),
-                 [&](const QString& piece) { width += entry.metrics.horizontalAdvance(piece); });
+                 [&](const QString& piece, bool) { width += entry.metrics.horizontalAdvance(piece); });
     return entry.widths.Keep(text, std::max(0, SaturatedInt(width)));
 }
 

@@ -244,6 +244,39 @@ TEST(Graphics, AReplayInAnotherThreadDrawsTextsAsTheWindowsReplayDoes)
     EXPECT_EQ(DifferingPixels(drawn, expected), 0);
 }
 
+// A text longer than a piece is measured and drawn piece by piece alike: its ink
+// ends where its width says, in the windows' replay and in another thread's.
+TEST(Graphics, ATextOfManyPiecesEndsWhereItsWidthSays)
+{
+    TBitmap page;
+    page.SetSize(600, 100);
+    TCanvas& c = page.Canvas();
+    c.Font.Size = 45;  // 60 pixels: a piece holds 34,952 characters
+    const QString text = QString(600'000, u'W');  // past 2^25 pixels, where Qt's sum wraps
+    const int width = c.TextWidth(text);
+    c.TextOut(500 - width, 10, text);  // ends at 500
+    const QImage drawn = PageImage(page);
+    QImage threadDrawn;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        ThreadFonts fonts;
+        threadDrawn = QImage(600, 100, QImage::Format_RGB32);
+        threadDrawn.fill(Qt::white);
+        QPainter painter(&threadDrawn);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        PaintOps(painter, page.Ops(), &fonts);
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    EXPECT_EQ(DifferingPixels(threadDrawn, drawn), 0);
+    int lastInk = -1;
+    for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < 100; ++y)
+            if (isBlack(drawn, x, y))
+                lastInk = x;
+    EXPECT_GT(lastInk, 470);
+    EXPECT_LT(lastInk, 502);
+}
+
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
 {
     TBitmap bmp;
