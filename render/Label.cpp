@@ -122,7 +122,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     const QString title = Prefix + u' ' + (province.isEmpty() ? QString() : province + QStringLiteral(", "))
         + record[QStringLiteral("country")];
     SetFont(TitleFontSize, TitleBold ? TFontStyles(fsBold) : 0);
-    const int titleWidth = Page().TextWidth(title);
+    const int titleWidth = Page().TextWidth(DrawnPart(title));  // as it would be drawn on one line
     const int titleHeight = Page().TextHeight(title);
     const int tx = packets ? CrossLeft : x0;
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > qint64(end) - TitleBarcodeGap; };
