@@ -2,9 +2,9 @@
 
 #include "Fonts.h"
 
-#include <QSize>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
