@@ -184,8 +184,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Qt's PDF writer and raster painter take and free large buffers at every page.
     // By default glibc gives such blocks back to the system at once and faults them
-    // in again for the next page, a large share of a print job's time; freed memory
-    // is kept for reuse instead, up to these bounds.
+    // in again for the next page; freed memory is kept for reuse instead, up to these
+    // bounds. Print All of 1,000 generated records (Release print_bench, medians of 9
+    // alternating runs) takes 0.43 s in Labels and 0.62 s in Packets with them, 1.20
+    // and 2.37 s without: they save about two thirds of a job's time (64% and 74%),
+    // for the same peak memory (40 MB).
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);

@@ -2,16 +2,9 @@
 
 #include "Saturate.h"
 
-#include <QFontMetrics>
-#include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace {
 
@@ -19,183 +12,6 @@ TextMetrics& installedMetrics()
 {
     static TextMetrics metrics;
     return metrics;
-}
-
-QString fontKey(const TFont& font)
-{
-    return font.Name + QLatin1Char('|') + QString::number(font.PixelHeight()) + QLatin1Char('|')
-        + QString::number(font.Style);
-}
-
-// Shaping a text is the dearest step of measuring or drawing it, and a page
-// measures a text, then draws it on the preview, often on many pages: each font
-// keeps the widths it measured and the glyphs it shaped. (A printer draws in a
-// thread of its own, with fonts of its own: see ThreadFonts.)
-// A text is shaped once: its width is read off the shaped line (the same sum of
-// advances, rounded the same way, as QFontMetrics gives), its glyph runs are taken
-// when it is first drawn.
-struct ShapedText {
-    std::shared_ptr<QTextLayout> layout;  // until the runs are taken
-    QList<QGlyphRun> runs;
-    qreal ascent = 0;  // of the line the runs stand on
-    int width = 0;
-};
-
-// Texts kept a font. Past it, or past CharactersKept characters in all (a shaped
-// text keeps its glyphs until drawn), they are dropped and shaped again when they
-// return, so a long job keeps only the texts of its last pages, and long texts
-// cannot fill the memory.
-constexpr qsizetype TextsKept = 256;
-constexpr qsizetype CharactersKept = qsizetype(1) << 16;
-
-// What a font keeps for each text, within the bounds above.
-template <class Value>
-struct KeptTexts {
-    QHash<QString, Value> values;
-    qsizetype characters = 0;  // of the texts kept
-
-    Value& Keep(const QString& text, Value value)
-    {
-        if (values.size() >= TextsKept || characters + text.size() > CharactersKept) {
-            values.clear();
-            characters = 0;
-        }
-        characters += text.size();
-        return *values.insert(text, std::move(value));
-    }
-};
-
-struct FontEntry {
-    explicit FontEntry(const QFont& f) : font(f), metrics(f) {}
-    QFont font;
-    QFontMetrics metrics;
-    KeptTexts<int> widths;
-    KeptTexts<ShapedText> shaped;
-};
-
-// Font metrics are asked for thousands of times a page: keep one per font. A label
-// goes back and forth between a handful of fonts, which are found by comparing the
-// fonts themselves before any key is made.
-FontEntry& entryFor(const TFont& font)
-{
-    static QHash<QString, std::shared_ptr<FontEntry>> cache;
-    constexpr size_t RecentKept = 16;
-    static std::vector<std::pair<TFont, FontEntry*>> recent;  // the most recent last
-    for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
-        if (it->first == font)
-            return *it->second;
-    }
-    const QString key = fontKey(font);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, std::make_shared<FontEntry>(QtFont(font)));
-    if (recent.size() >= RecentKept)
-        recent.erase(recent.begin());
-    recent.emplace_back(font, it->get());
-    return *it->get();
-}
-
-const QFontMetrics& metricsFor(const TFont& font)
-{
-    return entryFor(font).metrics;
-}
-
-// Qt sums a line's advances in 26.6 fixed point, which wraps past 2^25 pixels. A
-// piece of this many pixels' worth of em squares stays far below that even in
-// glyphs four ems wide; shorter texts are measured whole, exactly as Qt does.
-constexpr qint64 PieceBudget = qint64(1) << 21;
-
-// Where a long text may be cut for measuring: after a blank if one stands in the
-// second half of the piece, else at a grapheme boundary, so that no letter is
-// parted from its marks.
-qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype length)
-{
-    const qsizetype end = start + length;
-    if (end >= text.size())
-        return text.size();
-    const qsizetype half = start + length / 2;
-    if (const qsizetype blank = QStringView(text).mid(half, end - half).lastIndexOf(u' '); blank >= 0)
-        return half + blank + 1;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(end);
-    if (!finder.isAtBoundary()) {
-        const qsizetype previous = finder.toPreviousBoundary();
-        if (previous > start)
-            return previous;
-    }
-    return end;
-}
-
-qsizetype pieceLength(const FontEntry& entry)
-{
-    return std::max<qsizetype>(256, PieceBudget / std::max(1, entry.font.pixelSize()));
-}
-
-int measuredWidth(const FontEntry& entry, const QString& text)
-{
-    const qsizetype piece = pieceLength(entry);
-    if (text.size() <= piece)
-        return entry.metrics.horizontalAdvance(text);
-    qint64 width = 0;
-    for (qsizetype start = 0; start < text.size();) {
-        const qsizetype end = pieceEnd(text, start, piece);
-        width += entry.metrics.horizontalAdvance(text.mid(start, end - start));
-        start = end;
-    }
-    return std::max(0, SaturatedInt(width));
-}
-
-// Whether text draws as its glyphs alone: one line with no controls, and a font
-// without lines of its own (underline, strike-out), which drawText adds.
-bool drawsAsGlyphs(const TFont& font, const QString& text)
-{
-    if (font.Style & (fsUnderline | fsStrikeOut))
-        return false;
-    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() == 0x2028
-            || c.unicode() == 0x2029;
-    });
-}
-
-ShapedText& shapedFor(const TFont& font, const QString& text)
-{
-    FontEntry& entry = entryFor(font);
-    if (const auto it = entry.shaped.values.find(text); it != entry.shaped.values.end())
-        return *it;
-    auto layout = std::make_shared<QTextLayout>(text, entry.font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    // Keeps the glyphs of the layout: without it they are dropped at its end and
-    // shaped again when the runs are taken.
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLineWidth(1e6);
-    layout->endLayout();
-    const int width = qRound(line.horizontalAdvance());
-    return entry.shaped.Keep(text, ShapedText{std::move(layout), {}, line.ascent(), width});
-}
-
-const QList<QGlyphRun>& glyphRunsOf(ShapedText& shaped)
-{
-    if (shaped.layout) {
-        shaped.runs = shaped.layout->glyphRuns();
-        shaped.layout.reset();
-    }
-    return shaped.runs;
-}
-
-int widthOf(const TFont& font, const QString& text)
-{
-    FontEntry& entry = entryFor(font);
-    // Text that draws as glyphs is shaped once for both; longer text is measured in
-    // pieces and drawn otherwise.
-    if (text.size() <= pieceLength(entry) && drawsAsGlyphs(font, text))
-        return shapedFor(font, text).width;
-    if (const auto it = entry.widths.values.constFind(text); it != entry.widths.values.cend())
-        return *it;
-    return entry.widths.Keep(text, measuredWidth(entry, text));
 }
 
 // Text is drawn and measured composed: a letter and its accent as one character,
@@ -217,34 +33,9 @@ QRect toQRect(const TRect& r)
 
 }  // namespace
 
-int TFont::PixelHeight() const
-{
-    return int(std::lround(double(Size) * PixelsPerInch / 72.0));
-}
-
-QFont QtFont(const TFont& font)
-{
-    QFont f(font.Name);
-    // Qt needs a positive size; a zero or negative configured size draws at one pixel.
-    f.setPixelSize(std::max(1, std::abs(font.PixelHeight())));
-    f.setBold(font.Style & fsBold);
-    f.setItalic(font.Style & fsItalic);
-    f.setUnderline(font.Style & fsUnderline);
-    f.setStrikeOut(font.Style & fsStrikeOut);
-    // Unhinted outlines measure the same at every scale, so a page measured here lays
-    // out the same on the preview and on the printer.
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
 void SetTextMetrics(TextMetrics metrics)
 {
     installedMetrics() = std::move(metrics);
-}
-
-const TextMetrics& CurrentTextMetrics()
-{
-    return installedMetrics();
 }
 
 // --- TCanvas ---------------------------------------------------------------
@@ -254,14 +45,14 @@ int TCanvas::TextWidth(const QString& text) const
     const QString composed = Composed(text);
     if (const auto& m = installedMetrics(); m.width)
         return m.width(Font, composed);
-    return widthOf(Font, composed);
+    return TextWidthIn(Font, composed);
 }
 
 int TCanvas::TextHeight(const QString& text) const
 {
     if (const auto& m = installedMetrics(); m.height)
         return m.height(Font, text);
-    return metricsFor(Font).height();
+    return TextHeightIn(Font);
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
@@ -366,7 +157,6 @@ struct TBitmap::Impl {
     int height = 0;
     QList<DrawOp> ops;
     std::unique_ptr<BitmapCanvas> canvas;
-    mutable QImage raster;  // the pixels, made when asked for and kept until the next change
 
     void append(const DrawOp& op)
     {
@@ -375,7 +165,6 @@ struct TBitmap::Impl {
         if (HidesAllBefore(op, width, height))
             ops.clear();
         ops.append(op);
-        raster = QImage();
     }
 };
 
@@ -397,7 +186,6 @@ void TBitmap::SetSize(int w, int h)
 {
     d->width = std::max(0, w);
     d->height = std::max(0, h);
-    d->raster = QImage();
 }
 
 TCanvas& TBitmap::Canvas() { return *d->canvas; }
@@ -408,26 +196,6 @@ std::shared_ptr<const QList<DrawOp>> TBitmap::SnapshotOps() const
 {
     // QList copies share their elements until one side changes: this is cheap.
     return std::make_shared<const QList<DrawOp>>(d->ops);
-}
-
-QImage TBitmap::ToImage() const
-{
-    if (d->raster.isNull() && d->width > 0 && d->height > 0) {
-        QImage image(d->width, d->height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        PaintOps(painter, d->ops);
-        painter.end();
-        d->raster = image;
-    }
-    return d->raster;
-}
-
-void TBitmap::Paint(QPainter& painter) const
-{
-    painter.fillRect(QRect(0, 0, d->width, d->height), Qt::white);
-    PaintOps(painter, d->ops);
 }
 
 // --- Replay ----------------------------------------------------------------
@@ -454,22 +222,10 @@ void PaintOp(QPainter& painter, const DrawOp& op, ThreadFonts* fonts)
         if (op.text.isEmpty())
             return;
         painter.fillRect(toQRect(op.rect), toQColor(op.brushColor));
-        if (fonts) {
-            fonts->DrawText(painter, op);
-            return;
-        }
-        painter.setFont(entryFor(op.font).font);
-        painter.setPen(Qt::black);
-        const int ascent = metricsFor(op.font).ascent();
-        // The glyphs shaped once to measure the text serve its drawing too, and
-        // every later page that shows the same text.
-        if (drawsAsGlyphs(op.font, op.text)) {
-            ShapedText& shaped = shapedFor(op.font, op.text);
-            for (const QGlyphRun& run : glyphRunsOf(shaped))
-                painter.drawGlyphRun(QPointF(op.x, op.y + ascent - shaped.ascent), run);
-            return;
-        }
-        painter.drawText(QPointF(op.x, op.y + ascent), op.text);
+        if (fonts)
+            fonts->DrawText(painter, op.font, op.x, op.y, op.text);
+        else
+            DrawTextIn(painter, op.font, op.x, op.y, op.text);
         return;
     }
     case DrawOp::Picture: {
@@ -497,58 +253,4 @@ void PaintOps(QPainter& painter, const QList<DrawOp>& ops, ThreadFonts* fonts)
 {
     for (const DrawOp& op : ops)
         PaintOp(painter, op, fonts);
-}
-
-struct ThreadFonts::Impl {
-    struct Font {
-        QFont font;
-        int ascent = 0;
-    };
-    QList<std::pair<TFont, Font>> fonts;  // few: a page uses a handful
-};
-
-ThreadFonts::ThreadFonts() : d(std::make_unique<Impl>()) {}
-
-ThreadFonts::~ThreadFonts() = default;
-
-void ThreadFonts::DrawText(QPainter& painter, const DrawOp& op)
-{
-    auto it = std::find_if(d->fonts.begin(), d->fonts.end(), [&](const auto& f) { return f.first == op.font; });
-    if (it == d->fonts.end()) {
-        const QFont font = QtFont(op.font);
-        d->fonts.append({op.font, Impl::Font{font, QFontMetrics(font).ascent()}});
-        it = d->fonts.end() - 1;
-    }
-    painter.setFont(it->second.font);
-    painter.setPen(Qt::black);
-    // The baseline of the default replay: the glyphs it shaped stand on the line at
-    // the font's ascent below the top.
-    painter.drawText(QPointF(op.x, op.y + it->second.ascent), op.text);
-}
-
-// --- TPainterCanvas ----------------------------------------------------------
-
-void TPainterCanvas::SetTarget(QPainter* painter, QSize size)
-{
-    painter_ = painter;
-    image_ = nullptr;
-    size_ = size;
-}
-
-void TPainterCanvas::SetTarget(QImage* image)
-{
-    painter_ = nullptr;
-    image_ = image;
-    size_ = image ? image->size() : QSize();
-}
-
-void TPainterCanvas::Apply(const DrawOp& op)
-{
-    if (painter_) {
-        PaintOp(*painter_, op);
-    } else if (image_ && !image_->isNull()) {
-        QPainter painter(image_);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        PaintOp(painter, op);
-    }
 }

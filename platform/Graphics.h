@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QFont>
-#include <QImage>
+#include "Fonts.h"
+
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -16,26 +17,12 @@ using TColor = unsigned int;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-// A set of font styles.
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = unsigned;
-
 // Left, top, right, bottom; right and bottom are exclusive.
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     friend bool operator==(const TRect&, const TRect&) = default;
-};
-
-struct TFont {
-    QString Name = QStringLiteral("Arial");
-    int Size = 8;                // points
-    TFontStyles Style = 0;
-    int PixelsPerInch = 96;      // points become pixels at this resolution
-    // Height of the characters in pixels: Size * PixelsPerInch / 72, rounded.
-    int PixelHeight() const;
-    friend bool operator==(const TFont&, const TFont&) = default;
 };
 
 struct TPen {
@@ -72,7 +59,6 @@ struct TextMetrics {
     std::function<int(const TFont&, const QString&)> height;
 };
 void SetTextMetrics(TextMetrics metrics);   // empty functions restore the real fonts
-const TextMetrics& CurrentTextMetrics();
 
 // The drawing state and operations of one surface. Font, pen and brush are state
 // that one drawing step hands to the next.
@@ -106,8 +92,8 @@ protected:
 };
 
 // An off-screen page: white, resizable. It keeps what is drawn on it as a list of
-// drawing steps, so that it can be replayed sharp at any scale (preview, printer)
-// and turned into pixels when they are needed.
+// drawing steps, so that it can be replayed sharp at any scale (preview, printer:
+// see PaintOps).
 class TBitmap {
 public:
     TBitmap();
@@ -127,33 +113,9 @@ public:
     const QList<DrawOp>& Ops() const;
     std::shared_ptr<const QList<DrawOp>> SnapshotOps() const;
 
-    // The pixels, at one pixel per page pixel (Format_RGB32).
-    QImage ToImage() const;
-    // Replays the drawing onto a painter; the painter's transform maps page pixels.
-    void Paint(QPainter& painter) const;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
-};
-
-// A canvas that draws at once onto a painter or an image, in the calling thread.
-class TPainterCanvas : public TCanvas {
-public:
-    TPainterCanvas() = default;
-    // painter must stay active while this canvas draws; size is the surface in pixels.
-    void SetTarget(QPainter* painter, QSize size);
-    // Draws onto image, opening a painter for each step (the image can be shown in between).
-    void SetTarget(QImage* image);
-
-protected:
-    void Apply(const DrawOp& op) override;
-    QSize SurfaceSize() const override { return size_; }
-
-private:
-    QPainter* painter_ = nullptr;
-    QImage* image_ = nullptr;
-    QSize size_;
 };
 
 // Whether op paints every pixel of a width x height surface opaque, so that what was
@@ -162,30 +124,8 @@ private:
 // its drawing).
 bool HidesAllBefore(const DrawOp& op, int width, int height);
 
-// Fonts for replaying drawing in a thread other than the windows': the fonts and
-// shaped texts a replay keeps by default belong to the windows' thread, so a painter
-// in another thread draws with fonts of its own, made in that thread, and shapes
-// each text as it draws it. The texts land exactly where the default replay puts
-// them. Use one set in one thread only.
-class ThreadFonts {
-public:
-    ThreadFonts();
-    ~ThreadFonts();
-    ThreadFonts(const ThreadFonts&) = delete;
-    ThreadFonts& operator=(const ThreadFonts&) = delete;
-
-    // Draws op, a text step, with its top-left at (op.x, op.y).
-    void DrawText(QPainter& painter, const DrawOp& op);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
-};
-
 // Replays drawing steps onto a painter (page pixel coordinates in the painter's
 // transform); with fonts given, the texts are drawn with those.
 void PaintOps(QPainter& painter, const QList<DrawOp>& ops, ThreadFonts* fonts = nullptr);
 void PaintOp(QPainter& painter, const DrawOp& op, ThreadFonts* fonts = nullptr);
 
-// The Qt font a canvas font stands for, at its pixel height.
-QFont QtFont(const TFont& font);

@@ -110,7 +110,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     const QString title = Prefix + u' ' + (province.isEmpty() ? QString() : province + QStringLiteral(", "))
         + record[QStringLiteral("country")];
     SetFont(TitleFontSize, TitleBold, false);
-    const int titleWidth = PageCanvas().TextWidth(title);
+    const int titleWidth = PageCanvas().TextWidth(DrawnPart(title));  // as it would be drawn on one line
     const int titleHeight = PageCanvas().TextHeight(title);
     const int tx = packets ? CrossLeft : x0;
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > qint64(end) - TitleBarcodeGap; };

@@ -120,12 +120,26 @@ TFontStyles RunStyle(bool bold, bool italic)
     return (bold ? TFontStyles(fsBold) : 0) | (italic ? TFontStyles(fsItalic) : 0);
 }
 
+// As the number caption, a run holds no more characters than the page has pixels
+// across. The caps above rest on no glyph being narrower than a pixel, which
+// combining marks and zero-width characters are; with this one a letter and a
+// million marks costs no more than an ordinary long line. Any character cut off
+// stands past the page's right edge, unless glyphs narrower than a pixel come
+// before it.
+QString DrawnPart(QString text)
+{
+    const qsizetype most = std::max(PageBitmap->Width(), 1);
+    if (text.size() > most)
+        text.truncate(text[most - 1].isHighSurrogate() ? most - 1 : most);
+    return text;
+}
+
 int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic)
 {
     PageCanvas().Font.Size = size;
     if (text.isEmpty())
         return x;
-    text = UndoubleQuotes(std::move(text));
+    text = DrawnPart(UndoubleQuotes(std::move(text)));
     PageCanvas().Font.Style = RunStyle(bold, italic);
     PageCanvas().TextOut(x, y, text);
     return EndOf(x, PageCanvas().TextWidth(text));
@@ -150,7 +164,7 @@ void WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int si
     auto run = [&](const QString& line) {
         if (draw)
             return DrawTextRun(line, x, y, size, bold, false);
-        return line.isEmpty() ? x : EndOf(x, canvas.TextWidth(UndoubleQuotes(line)));
+        return line.isEmpty() ? x : EndOf(x, canvas.TextWidth(DrawnPart(UndoubleQuotes(line))));
     };
     // Moves to the next line; false when that line is not drawn.
     auto nextLine = [&](const QString& rest) {

@@ -10,10 +10,15 @@
 TFontStyles RunStyle(bool bold, bool italic);
 
 // Draws text on PageBitmap's canvas at size (points) in exactly the given
-// bold/italic style, each doubled quote mark drawn as one. Returns the x just
-// after the text (x itself for an empty text). The font keeps the size, and the
-// style unless the text was empty.
+// bold/italic style, each doubled quote mark drawn as one. A run draws no more
+// characters than PageBitmap has pixels across; the rest is left off. Returns the x
+// just after what was drawn (x itself for an empty text). The font keeps the size,
+// and the style unless the text was empty.
 int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic);
+
+// The part of text a run draws: its first characters, as many as PageBitmap has
+// pixels across (a character pair is not split).
+QString DrawnPart(QString text);
 
 // Draws text bold or plain, broken greedily at blanks so that each broken line
 // ends strictly before rightLimit; continuation lines start at LabelIndent, one

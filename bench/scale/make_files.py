@@ -42,6 +42,11 @@ ROWS = {
     "locality_1m": lambda: one_record("locality", repeat("trail to the upper pastures ", MILLION)),
     "coordinates_1m": lambda: one_record("decimalLatitude", repeat("a12345", MILLION)),
     "catalog_1m": lambda: one_record("catalogNumber", repeat("KVB0012345", MILLION)),
+    # Characters narrower than a pixel: one letter and a million combining acute
+    # accents, a million zero-width spaces, and a right-to-left word with no blank.
+    "marks_1m": lambda: one_record("locality", "a" + "\u0301" * MILLION),
+    "zero_width_1m": lambda: one_record("locality", "\u200b" * MILLION),
+    "rtl_word_1m": lambda: one_record("locality", repeat("\u05d0\u05dc\u05d5\u05df", MILLION)),
 }
 
 

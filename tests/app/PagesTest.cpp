@@ -3,6 +3,7 @@
 #include "RoadFixture.h"
 
 #include "support/Barcodes.h"
+#include "support/PageImage.h"
 
 #include "data/Globals.h"
 #include "platform/Graphics.h"
@@ -99,7 +100,7 @@ TEST_F(Pages, APacketsPageHasItsLabelFoldCrossesAndACroppedPreview)
 {
     open(ExamplesFile("specimens.csv"));
     ASSERT_EQ(form->Label1->text(), "1 of 37");
-    const QImage page = PageBitmap->ToImage();
+    const QImage page = PageImage(*PageBitmap);
     ASSERT_EQ(page.size(), QSize(4320, 5580));
     SavePage(page, "packets-1.png");
 
@@ -136,7 +137,7 @@ TEST_F(Pages, APacketsPageHasItsLabelFoldCrossesAndACroppedPreview)
     while (CurrentIndex < 23)
         next();
     ASSERT_EQ(form->Label1->text(), "24 of 37");
-    const QImage noNumber = PageBitmap->ToImage();
+    const QImage noNumber = PageImage(*PageBitmap);
     SavePage(noNumber, "packets-24.png");
     EXPECT_EQ(DecodeBarcodes(noNumber, QRect(0, CrossBottom, 4320, 5580 - CrossBottom)), QStringList{"(No Number)"});
 }
@@ -159,7 +160,7 @@ TEST_F(Pages, EveryLabelsPageReadsBackItsCatalogueNumbersQuadrantByQuadrant)
         if (first > 0)
             next();
         SCOPED_TRACE(testing::Message() << "page from record " << first + 1);
-        const QImage page = PageBitmap->ToImage();
+        const QImage page = PageImage(*PageBitmap);
         ASSERT_EQ(page.size(), QSize(5580, 4320));
         SavePage(page, QStringLiteral("labels-%1.png").arg(first / 4 + 1, 2, 10, QLatin1Char('0')));
         for (int q = 0; q < 4; ++q) {
@@ -187,7 +188,7 @@ TEST_F(Pages, EveryLabelsPageReadsBackItsCatalogueNumbersQuadrantByQuadrant)
     // The whole page, smoothly scaled, is the preview.
     const QImage picture = preview->DisplayImage->Picture();
     SavePage(picture, "labels-10-preview.png");
-    const QImage page = PageBitmap->ToImage();
+    const QImage page = PageImage(*PageBitmap);
     ExpectSmoothPreviewOf(picture, page, page.rect());
 }
 
@@ -292,7 +293,7 @@ TEST_F(Pages, ABuildWithNoRecordToDrawDrawsNoRecordAndLeavesNextOff)
     CurrentIndex = 37;
     ShowPacketPage();
     EXPECT_EQ(state(), (ScreenState{37, false, false, true, true, ""}));
-    const QImage packets = PageBitmap->ToImage();
+    const QImage packets = PageImage(*PageBitmap);
     EXPECT_TRUE(IsWhite(packets, QRect(0, CrossBottom + 50, 4320, 5580 - CrossBottom - 50)));
     ExpectFoldCross(packets, CrossLeft, CrossBottom);
 
@@ -306,7 +307,7 @@ TEST_F(Pages, ABuildWithNoRecordToDrawDrawsNoRecordAndLeavesNextOff)
     EXPECT_EQ(CurrentIndex, 0);
     EXPECT_FALSE(form->NextButton->isEnabled());
     EXPECT_EQ(form->Label1->text(), "");
-    const QImage labels = PageBitmap->ToImage();
+    const QImage labels = PageImage(*PageBitmap);
     EXPECT_TRUE(IsWhite(labels, labels.rect()));
     EXPECT_TRUE(exceptionBoxes.isEmpty());
 }

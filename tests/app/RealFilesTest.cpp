@@ -5,6 +5,7 @@
 #include "RoadFixture.h"
 
 #include "support/Barcodes.h"
+#include "support/PageImage.h"
 
 #include "data/DuplicateFilter.h"
 #include "data/Globals.h"
@@ -69,7 +70,7 @@ TEST_P(RealFiles, OpenStepThroughBothFormatsAndReadTheBarcodesBack)
         const QString encoded = number.isEmpty() ? QStringLiteral("(No Number)") : number;
         // A barcode wider than the room right of BarcodeLeft moves left to stay on the
         // page; none of these moves further than some 900 px.
-        const QImage page = PageBitmap->ToImage();
+        const QImage page = PageImage(*PageBitmap);
         const QRect area = QRect(BarcodeLeft - 1000, TitleTop - 300, PageBitmap->Width(), 1500) & page.rect();
         EXPECT_EQ(DecodeBarcodes(page, area), QStringList{encoded}) << "record " << i + 1;
         ++read;

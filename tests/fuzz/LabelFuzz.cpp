@@ -88,7 +88,7 @@ void PaintSmall()
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(0.1, 0.1);
-    PageBitmap->Paint(painter);
+    PaintOps(painter, PageBitmap->Ops());
 }
 
 }  // namespace

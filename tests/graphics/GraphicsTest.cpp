@@ -1,5 +1,6 @@
 // The page bitmap and its canvas: pixel rules, text cells, state, scaled copies.
 #include "platform/Graphics.h"
+#include "support/PageImage.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -23,6 +24,14 @@ int DifferingPixels(const QImage& drawn, const QImage& expected)
         for (int x = 0; x < expected.width(); ++x)
             differing += drawn.pixel(x, y) != expected.pixel(x, y);
     return differing;
+}
+
+// Replays page's drawing over what target shows, as the preview control does.
+void PaintOver(QImage& target, const TBitmap& page)
+{
+    QPainter painter(&target);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    PaintOps(painter, page.Ops());
 }
 
 TEST(Graphics, ArialResolvesToLiberationSans)
@@ -59,7 +68,7 @@ TEST(Graphics, RectangleCoversLeftTopToRightBottomExclusive)
     c.Pen.Color = clBlack;
     c.Brush.Color = clBlack;
     c.Rectangle(10, 20, 15, 30);
-    const QImage img = bmp.ToImage();
+    const QImage img = PageImage(bmp);
     EXPECT_TRUE(isBlack(img, 10, 20));
     EXPECT_TRUE(isBlack(img, 14, 29));
     EXPECT_TRUE(isWhite(img, 15, 25));
@@ -76,7 +85,7 @@ TEST(Graphics, RectangleFillsWithBrushAndOutlinesWithPen)
     c.Pen.Color = clBlack;
     c.Brush.Color = clWhite;
     c.Rectangle(10, 10, 50, 50);
-    const QImage img = bmp.ToImage();
+    const QImage img = PageImage(bmp);
     EXPECT_TRUE(isBlack(img, 10, 30));
     EXPECT_TRUE(isBlack(img, 49, 30));
     EXPECT_TRUE(isBlack(img, 30, 49));
@@ -98,7 +107,7 @@ TEST(Graphics, TextCellIsFilledWithTheBrushAndInkStaysInIt)
     const int h = c.TextHeight("Quercus");
     EXPECT_GT(w, 100);
     EXPECT_GE(h, 60);
-    const QImage img = bmp.ToImage();
+    const QImage img = PageImage(bmp);
     // The cell is white ground with black ink; outside it the ground stays black.
     EXPECT_TRUE(isWhite(img, 101, 51));
     EXPECT_TRUE(isBlack(img, 99, 60));
@@ -184,7 +193,7 @@ TEST(Graphics, ReusedTextsMeasureAndDrawAsQtDoes)
             painter.setPen(Qt::black);
             painter.drawText(QPointF(20, 10 + QFontMetrics(font).ascent()), text);
             painter.end();
-            EXPECT_EQ(DifferingPixels(bmp.ToImage(), expected), 0) << r.text << " in round " << round;
+            EXPECT_EQ(DifferingPixels(PageImage(bmp), expected), 0) << r.text << " in round " << round;
         }
         c.Font.Style = 0;
         for (int i = 0; i < 5000; ++i)
@@ -235,6 +244,39 @@ TEST(Graphics, AReplayInAnotherThreadDrawsTextsAsTheWindowsReplayDoes)
     EXPECT_EQ(DifferingPixels(drawn, expected), 0);
 }
 
+// A text longer than a piece is measured and drawn piece by piece alike: its ink
+// ends where its width says, in the windows' replay and in another thread's.
+TEST(Graphics, ATextOfManyPiecesEndsWhereItsWidthSays)
+{
+    TBitmap page;
+    page.SetSize(600, 100);
+    TCanvas& c = page.Canvas();
+    c.Font.Size = 45;  // 60 pixels: a piece holds 34,952 characters
+    const QString text = QString(600'000, u'W');  // past 2^25 pixels, where Qt's sum wraps
+    const int width = c.TextWidth(text);
+    c.TextOut(500 - width, 10, text);  // ends at 500
+    const QImage drawn = PageImage(page);
+    QImage threadDrawn;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        ThreadFonts fonts;
+        threadDrawn = QImage(600, 100, QImage::Format_RGB32);
+        threadDrawn.fill(Qt::white);
+        QPainter painter(&threadDrawn);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        PaintOps(painter, page.Ops(), &fonts);
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    EXPECT_EQ(DifferingPixels(threadDrawn, drawn), 0);
+    int lastInk = -1;
+    for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < 100; ++y)
+            if (isBlack(drawn, x, y))
+                lastInk = x;
+    EXPECT_GT(lastInk, 470);
+    EXPECT_LT(lastInk, 502);
+}
+
 TEST(Graphics, CanvasStateCarriesFromOneStepToTheNext)
 {
     TBitmap bmp;
@@ -282,13 +324,13 @@ TEST(Graphics, CopyRectScalesACropOfOnePageOntoAnother)
     preview.Canvas().CopyRect(TRect{0, 0, 100, 100}, c, TRect{200, 200, 400, 400});
     // Later drawing on the page does not change the copy.
     c.Rectangle(300, 300, 400, 400);
-    const QImage img = preview.ToImage();
+    const QImage img = PageImage(preview);
     EXPECT_TRUE(isBlack(img, 25, 25));
     EXPECT_TRUE(isWhite(img, 75, 75));
     EXPECT_TRUE(isWhite(img, 75, 25));
 }
 
-TEST(Graphics, StretchDrawOntoAPainterCanvas)
+TEST(Graphics, StretchDrawReplayedOverAnImage)
 {
     TBitmap page;
     page.SetSize(1000, 500);
@@ -298,9 +340,10 @@ TEST(Graphics, StretchDrawOntoAPainterCanvas)
 
     QImage target(100, 100, QImage::Format_RGB32);
     target.fill(Qt::red);
-    TPainterCanvas canvas;
-    canvas.SetTarget(&target);
-    canvas.StretchDraw(TRect{0, 0, 100, 100}, page);  // aspect ratio not kept
+    TBitmap view;
+    view.SetSize(100, 100);
+    view.Canvas().StretchDraw(TRect{0, 0, 100, 100}, page);  // aspect ratio not kept
+    PaintOver(target, view);
     EXPECT_TRUE(isBlack(target, 20, 50));
     EXPECT_TRUE(isWhite(target, 80, 50));  // the page's white ground comes along
 }
@@ -330,9 +373,10 @@ TEST(Graphics, ScaledCopiesPaintTheWholeDestination)
         for (const QSize size : {QSize(1000, 600), QSize(997, 613), QSize(31, 17)}) {
             QImage target(size, QImage::Format_RGB32);
             target.fill(Qt::red);
-            TPainterCanvas canvas;
-            canvas.SetTarget(&target);
-            canvas.StretchDraw(TRect{0, 0, size.width(), size.height()}, preview);
+            TBitmap view;
+            view.SetSize(size.width(), size.height());
+            view.Canvas().StretchDraw(TRect{0, 0, size.width(), size.height()}, preview);
+            PaintOver(target, view);
             int red = 0;
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
@@ -374,7 +418,7 @@ TEST(Graphics, AWholeCopyOfAnEmptyPageHidesNothing)
     page.Canvas().Rectangle(10, 10, 20, 20);
     page.Canvas().StretchDraw(TRect{0, 0, 100, 100}, empty);
     EXPECT_EQ(page.Ops().size(), 2);
-    EXPECT_EQ(page.ToImage().pixel(15, 15), qRgb(0, 0, 0));
+    EXPECT_EQ(PageImage(page).pixel(15, 15), qRgb(0, 0, 0));
 }
 
 }  // namespace

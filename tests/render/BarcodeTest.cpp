@@ -4,6 +4,7 @@
 
 #include "FixedMetrics.h"
 #include "support/Barcodes.h"
+#include "support/PageImage.h"
 
 #include "data/Globals.h"
 
@@ -144,7 +145,7 @@ protected:
     {
         ClearPage(2400, 800);
         DrawBlock(text, 200, 300);
-        return DecodeBarcodes(PageBitmap->ToImage());
+        return DecodeBarcodes(PageImage(*PageBitmap));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "FixedMetrics.h"
 #include "support/Barcodes.h"
+#include "support/PageImage.h"
 
 #include "data/Globals.h"
 #include "data/RadioChoice.h"
@@ -712,7 +713,7 @@ TEST_F(LabelTest, RealFontsFullPacketsLabel)
     UseRealFonts();
     ClearPage(4320, 5580);
     ComposePacket();
-    const QImage page = PageBitmap->ToImage();
+    const QImage page = PageImage(*PageBitmap);
     const QString path = SavePage(page, "packets-label.png");
     SavePage(page.copy(0, 3300, 4320, 1800), "packets-label-crop.png");
     std::cout << "page written to " << path.toStdString() << "\n";
@@ -776,7 +777,7 @@ TEST_F(LabelTest, RealFontsDuplicateLabel)
     Show({MakeRecord(SampleFields()), repeat}, 1);
     ClearPage(4320, 5580);
     ComposePacket();
-    const QImage page = PageBitmap->ToImage();
+    const QImage page = PageImage(*PageBitmap);
     SavePage(page.copy(0, 3300, 4320, 1800), "packets-duplicate-crop.png");
     const DrawOp duplicate = TextRuns().back();
     ASSERT_EQ(duplicate.text, "Duplicate ex KVB - TYPE");
@@ -799,7 +800,7 @@ TEST_F(LabelTest, RealFontsChineseJapaneseAndKoreanTextsHaveInk)
     Show({record});
     ClearPage(4320, 5580);
     ComposePacket();
-    const QImage page = PageBitmap->ToImage();
+    const QImage page = PageImage(*PageBitmap);
     SavePage(page.copy(0, 3300, 4320, 1800), "packets-cjk-crop.png");
 
     int checked = 0;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr int Size = 50;
@@ -285,6 +289,46 @@ TEST_F(TextDrawTest, WrappingAMillionCharactersMeasuresALineAtATime)
     EXPECT_EQ(TextRuns().size(), 1 + 67);
     EXPECT_EQ(y, 500 + 67 * Step);
     EXPECT_LT(MeasuredCharacters, 100'000);
+}
+
+// Combining marks and zero-width characters take no room, so the pixels a word
+// spans do not bound its characters: every run still holds no more characters than
+// the page has pixels across (2000 here), and costs a few page widths of measuring,
+// whichever way it is drawn.
+TEST_F(TextDrawTest, RunsHoldNoMoreCharactersThanThePageHasPixelsAcross)
+{
+    SetTextMetrics({[](const TFont& f, const QString& t) {
+                        MeasuredCharacters += t.size();
+                        const auto narrow = std::count_if(t.cbegin(), t.cend(), [](QChar c) {
+                            return c.unicode() == 0x0301 || c.unicode() == 0x200B;
+                        });
+                        return int(t.size() - narrow) * FixedCharWidth(f);
+                    },
+                    [](const TFont& f, const QString&) { return f.Size; }});
+    struct Row { const char* why; QString text; } rows[] = {
+        {"a letter and a hundred thousand combining acute accents",
+         QStringLiteral("a") + QString(100'000, QChar(0x0301))},
+        {"zero-width spaces", QString(100'000, QChar(0x200B))},
+        {"a right-to-left word with no blank", QString(100'000, QChar(0x05D0))},
+        {"a word after a break, longer than the page", QStringLiteral("ab ") + QString(100'000, QChar(0x05D0))},
+    };
+    using Draw = std::function<void(const QString&)>;
+    const std::pair<const char*, Draw> draws[] = {
+        {"a run", [](const QString& t) { DrawTextRun(t, 100, 500, Size, false, false); }},
+        {"wrapped text", [](const QString& t) { int x = 100, y = 500; DrawWrappedText(t, x, y, Step, 1500, Size, false); }},
+        {"a flowing line", [](const QString& t) { FlowingLine(100, 500, Step, 1500, 2000).Run(t, 0, Size, false, false); }},
+        {"a wrapped title's last line", [](const QString& t) { WrappedTextLastTop(t, 100, 500, Step, 1500, Size, false); }},
+    };
+    for (const Row& r : rows) {
+        for (const auto& [how, draw] : draws) {
+            ClearPage(2000, 2000);
+            MeasuredCharacters = 0;
+            draw(r.text);
+            for (const DrawOp& run : TextRuns())
+                EXPECT_LE(run.text.size(), 2000) << r.why << ", drawn as " << how;
+            EXPECT_LT(MeasuredCharacters, 20'000) << r.why << ", drawn as " << how;
+        }
+    }
 }
 
 }  // namespace
