@@ -1,6 +1,7 @@
 #include "Printer.h"
 
 #include "PageWriter.h"
+#include "Spooler.h"
 
 #include "data/Exception.h"
 #include "data/Messages.h"
@@ -12,11 +13,8 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryFile>
-
-#include <cups/cups.h>
 
 #include <sys/stat.h>
 
@@ -24,10 +22,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Where Qt's CUPS support keeps the options the print dialog chose (page ranges,
-// job hold, banners, PPD choices) as name, value, name, value...
-constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 std::unique_ptr<TPrinter> realPrinter;
 std::unique_ptr<TPrinter> replacedPrinter;
@@ -65,21 +59,6 @@ void GiveDefaultPermissions(const QString& name)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(QFile::encodeName(name).constData(), 0666 & ~mask);
-}
-
-// Why CUPS refused the job just sent to queue. For a queue it cannot find, the
-// library reports the error of a local file ("No such file or directory"); the
-// scheduler's own answer about the queue says what is wrong.
-QString RefusalReason(const QString& queue)
-{
-    const QString reason = QString::fromUtf8(cupsLastErrorString());
-    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toLocal8Bit().constData(), nullptr);
-    if (destination) {
-        cupsFreeDests(1, destination);
-        return reason;
-    }
-    const QString answer = QString::fromUtf8(cupsLastErrorString());
-    return answer.isEmpty() ? reason : answer;
 }
 
 // The printer's page: what is drawn on it goes to the job's writer.
@@ -139,43 +118,7 @@ struct TQtPrinter::Impl {
         jobFile.clear();
         return file;
     }
-
-    int SendToQueue(const QString& file) const;
 };
-
-// The job goes to CUPS with the settings Qt's own CUPS engine would send.
-int TQtPrinter::Impl::SendToQueue(const QString& file) const
-{
-    cups_option_t* options = nullptr;
-    int count = 0;
-    const auto add = [&](const QByteArray& name, const QByteArray& value) {
-        count = cupsAddOption(name.constData(), value.constData(), count, &options);
-    };
-    const QPageLayout layout = printer.pageLayout();
-    add("media", layout.pageSize().key().toUtf8());
-    if (printer.copyCount() > 1) {
-        add("copies", QByteArray::number(printer.copyCount()));
-        if (printer.collateCopies())
-            add("Collate", "True");
-    }
-    const bool portrait = layout.orientation() == QPageLayout::Portrait;
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
-    case QPrinter::DuplexAuto: add("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge"); break;
-    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
-    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
-    }
-    if (!portrait)
-        add("landscape", "");
-    const QStringList chosen = printer.printEngine()->property(CupsOptionsKey).toStringList();
-    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
-        add(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
-
-    const int id = cupsPrintFile(queue.toLocal8Bit().constData(), QFile::encodeName(file).constData(),
-                                 printer.docName().toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
-    return id;
-}
 
 TQtPrinter::TQtPrinter() : d(std::make_unique<Impl>()) {}
 
@@ -280,7 +223,7 @@ void TQtPrinter::EndDoc()
             done = std::rename(QFile::encodeName(job).constData(), QFile::encodeName(d->target).constData()) == 0;
             d->lastJobId = 0;
         } else {
-            d->lastJobId = d->SendToQueue(job);
+            d->lastJobId = SendToQueue(d->printer, d->queue, job);
             QFile::remove(job);
             if (d->lastJobId == 0)
                 throw Exception(Msg::UnableToSendPrintJob(d->queue, RefusalReason(d->queue)));
