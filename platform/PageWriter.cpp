@@ -44,17 +44,20 @@ struct PageWriter::Impl {
     std::thread thread;
 
     std::mutex mutex;
-    // Speed choices, each measured on Print All of 1,000 records in Labels (medians
-    // of 41 alternating runs on a busy machine, 0.438 s with all of them):
-    // - one wait for both threads, each woken at every step: a wait of each thread's
-    //   own gave 0.440 s, and holding a caller until half the queue was drawn, so
-    //   that the threads wake each other less often, 0.390 s;
-    // - a plain queue: a ring of 16 places gave 0.440 s;
+    // Speed choices, each measured on Print All of 1,000 records (medians of
+    // alternating runs on a machine shared with other builds):
+    // - one wait for both threads: a wait of each thread's own gave 0.440 s in
+    //   Labels against 0.438 s;
+    // - a plain queue: a ring of 16 places gave 0.440 s against 0.438 s;
+    // - a full queue holds the caller until half of it is drawn, so that the threads
+    //   do not wake each other at every step: in Packets (two steps a page) the job
+    //   switches threads 274 times instead of 1,498, and on one core takes 0.605 s
+    //   instead of 0.618 s (15 runs);
     // - the steps drawn go back to the caller's thread, which made what they hold
     //   and lets it go at its next step: freed in the writer's thread, where both
-    //   threads then contend for the allocator's lock, they gave 0.526 s (0.319 s
-    //   against 0.308 s on a quiet machine).
-    std::condition_variable changed;  // a step added or taken, the start, the stop
+    //   threads then contend for the allocator's lock, Labels took 0.526 s against
+    //   0.438 s (41 runs), 0.319 s against 0.308 s on a quieter machine.
+    std::condition_variable changed;  // a step added, half the queue drawn, the start, the stop
     std::deque<Step> waiting;
     std::vector<Step> drawn;
     enum { Starting, Started, NotStarted } started = Starting;
@@ -123,7 +126,8 @@ void PageWriter::Impl::Add(Step step)
     std::vector<Step> done;
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return int(waiting.size()) < StepsWaiting; });
+        if (int(waiting.size()) == StepsWaiting)
+            changed.wait(lock, [this] { return int(waiting.size()) <= StepsWaiting / 2; });
         waiting.push_back(std::move(step));
         done.swap(drawn);
     }
@@ -146,6 +150,7 @@ void PageWriter::Impl::Run()
     bool done = true;
     for (;;) {
         bool skipping = false;
+        bool wake = false;
         {
             std::unique_lock lock(mutex);
             // The last step goes back with how it went, in the same hold of the lock.
@@ -157,10 +162,12 @@ void PageWriter::Impl::Run()
                 break;
             step = std::move(waiting.front());
             waiting.pop_front();
+            wake = int(waiting.size()) == StepsWaiting / 2;
             // After a failure the rest of the job is only taken off the queue.
             skipping = failed;
         }
-        changed.notify_all();
+        if (wake)
+            changed.notify_all();
         if (skipping)
             continue;
         done = true;
