@@ -6,8 +6,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -132,6 +132,7 @@ void PageWriter::Impl::Add(Step step)
         done.swap(drawn);
     }
     changed.notify_all();
+    // The steps drawn are let go here, in the thread that made what they hold.
 }
 
 void PageWriter::Impl::Run()
@@ -162,6 +163,7 @@ void PageWriter::Impl::Run()
                 break;
             step = std::move(waiting.front());
             waiting.pop_front();
+            // A caller held by a full queue goes on once half of it is drawn.
             wake = int(waiting.size()) == StepsWaiting / 2;
             // After a failure the rest of the job is only taken off the queue.
             skipping = failed;
