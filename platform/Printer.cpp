@@ -1,5 +1,8 @@
 #include "Printer.h"
 
+#include "PageWriter.h"
+#include "Spooler.h"
+
 #include "data/Exception.h"
 #include "data/Messages.h"
 
@@ -9,29 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryFile>
-#include <QThread>
-
-#include <cups/cups.h>
 
 #include <sys/stat.h>
 
-#include <array>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
-#include <vector>
 
 namespace {
-
-// Where Qt's CUPS support keeps the options the print dialog chose (page ranges,
-// job hold, banners, PPD choices) as name, value, name, value...
-constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 std::unique_ptr<TPrinter> realPrinter;
 std::unique_ptr<TPrinter> replacedPrinter;
@@ -70,195 +60,6 @@ void GiveDefaultPermissions(const QString& name)
     ::umask(mask);
     ::chmod(QFile::encodeName(name).constData(), 0666 & ~mask);
 }
-
-// Why CUPS refused the job just sent to queue. For a queue it cannot find, the
-// library reports the error of a local file ("No such file or directory"); the
-// scheduler's own answer about the queue says what is wrong.
-QString RefusalReason(const QString& queue)
-{
-    const QString reason = QString::fromUtf8(cupsLastErrorString());
-    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toLocal8Bit().constData(), nullptr);
-    if (destination) {
-        cupsFreeDests(1, destination);
-        return reason;
-    }
-    const QString answer = QString::fromUtf8(cupsLastErrorString());
-    return answer.isEmpty() ? reason : answer;
-}
-
-// Draws a job's pages into the printer in a thread of its own, so that the next page
-// is built while this one is drawn and written: the printer's painter lives in that
-// thread from its start to its end, and the texts are drawn with that thread's fonts.
-// The steps wait in a short queue; a full queue holds the caller back, so the windows
-// never show more than a few pages ahead of the printout.
-class PageWriter {
-public:
-    explicit PageWriter(QPrinter& printer) : printer_(printer) {}
-    ~PageWriter() { Stop(true); }
-
-    // Starts the thread and the painter; false when the painter cannot start.
-    bool Begin()
-    {
-        thread_.reset(QThread::create([this] { Run(); }));
-        thread_->start();
-        // A thread the system refused is neither running nor finished, and would
-        // never tell how its painter started.
-        if (!thread_->isRunning() && !thread_->isFinished())
-            return false;
-        std::unique_lock lock(mutex_);
-        spaceFree_.wait(lock, [this] { return started_ != Starting; });
-        return started_ == Started;
-    }
-
-    void Draw(const DrawOp& op) { Add(Step{false, op}); }
-    void NewPage() { Add(Step{true, {}}); }
-
-    // Whether a step drawn or a page started so far failed.
-    bool Failed()
-    {
-        std::lock_guard lock(mutex_);
-        return failed_;
-    }
-
-    // Draws what waits and ends the painter, which writes the job; false when any of
-    // it failed. With dropping set, what waits is dropped instead.
-    bool Stop(bool dropping)
-    {
-        if (!thread_)
-            return !Failed();
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            if (dropping)
-                DropWaiting();
-        }
-        stepWaiting_.notify_one();
-        thread_->wait();
-        thread_.reset();
-        DropDone();
-        return !Failed();
-    }
-
-private:
-    struct Step {
-        bool newPage = false;
-        DrawOp op;
-    };
-    // Steps waiting at most: a page is a copy of the page image and a new page. A full
-    // queue holds the caller until half of it is done, so that the two threads do not
-    // wake each other at every step.
-    static constexpr size_t StepsWaiting = 16;
-
-    void Add(Step step)
-    {
-        std::vector<Step> done;
-        bool wake = false;
-        {
-            std::unique_lock lock(mutex_);
-            if (count_ == StepsWaiting) {
-                callerWaiting_ = true;
-                spaceFree_.wait(lock, [this] { return count_ <= StepsWaiting / 2; });
-                callerWaiting_ = false;
-            }
-            ring_[(head_ + count_) % StepsWaiting] = std::move(step);
-            ++count_;
-            wake = writerWaiting_;
-            done.swap(done_);
-        }
-        if (wake)
-            stepWaiting_.notify_one();
-        // The steps done are let go here: what they hold was made in this thread.
-    }
-
-    // With the lock held.
-    void DropWaiting()
-    {
-        for (; count_ > 0; --count_, head_ = (head_ + 1) % StepsWaiting)
-            done_.push_back(std::move(ring_[head_]));
-    }
-
-    void DropDone()
-    {
-        std::vector<Step> done;
-        {
-            std::lock_guard lock(mutex_);
-            done.swap(done_);
-        }
-    }
-
-    void Run()
-    {
-        QPainter painter;
-        const bool started = painter.begin(&printer_);
-        {
-            std::lock_guard lock(mutex_);
-            started_ = started ? Started : NotStarted;
-        }
-        spaceFree_.notify_one();
-        if (!started)
-            return;
-        ThreadFonts fonts;
-        Step step;
-        bool holding = false;
-        for (;;) {
-            bool skipping = false;
-            {
-                std::unique_lock lock(mutex_);
-                // The step just drawn goes back to the caller's thread, which made
-                // what it holds and lets it go there.
-                if (holding)
-                    done_.push_back(std::move(step));
-                if (count_ == 0 && !stopping_) {
-                    writerWaiting_ = true;
-                    stepWaiting_.wait(lock, [this] { return count_ > 0 || stopping_; });
-                    writerWaiting_ = false;
-                }
-                if (count_ == 0)
-                    break;
-                step = std::move(ring_[head_]);
-                holding = true;
-                ring_[head_] = Step{};
-                head_ = (head_ + 1) % StepsWaiting;
-                --count_;
-                if (callerWaiting_ && count_ <= StepsWaiting / 2)
-                    spaceFree_.notify_one();
-                // After a failure the rest of the job is only taken off the queue.
-                skipping = failed_;
-            }
-            if (skipping)
-                continue;
-            bool done = true;
-            try {
-                if (step.newPage)
-                    done = printer_.newPage();
-                else
-                    PaintOp(painter, step.op, &fonts);
-            } catch (...) {
-                done = false;
-            }
-            if (!done) {
-                std::lock_guard lock(mutex_);
-                failed_ = true;
-            }
-        }
-        painter.end();
-    }
-
-    QPrinter& printer_;
-    std::unique_ptr<QThread> thread_;
-    std::mutex mutex_;
-    std::condition_variable stepWaiting_;  // the writer waits for a step
-    std::condition_variable spaceFree_;    // the caller waits for room, or for the start
-    std::array<Step, StepsWaiting> ring_;
-    size_t head_ = 0;
-    size_t count_ = 0;
-    std::vector<Step> done_;
-    enum { Starting, Started, NotStarted } started_ = Starting;
-    bool writerWaiting_ = false;
-    bool callerWaiting_ = false;
-    bool stopping_ = false;
-    bool failed_ = false;
-};
 
 // The printer's page: what is drawn on it goes to the job's writer.
 class JobCanvas : public TCanvas {
@@ -317,43 +118,7 @@ struct TQtPrinter::Impl {
         jobFile.clear();
         return file;
     }
-
-    int SendToQueue(const QString& file) const;
 };
-
-// The job goes to CUPS with the settings Qt's own CUPS engine would send.
-int TQtPrinter::Impl::SendToQueue(const QString& file) const
-{
-    cups_option_t* options = nullptr;
-    int count = 0;
-    const auto add = [&](const QByteArray& name, const QByteArray& value) {
-        count = cupsAddOption(name.constData(), value.constData(), count, &options);
-    };
-    const QPageLayout layout = printer.pageLayout();
-    add("media", layout.pageSize().key().toUtf8());
-    if (printer.copyCount() > 1) {
-        add("copies", QByteArray::number(printer.copyCount()));
-        if (printer.collateCopies())
-            add("Collate", "True");
-    }
-    const bool portrait = layout.orientation() == QPageLayout::Portrait;
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone: add("sides", "one-sided"); break;
-    case QPrinter::DuplexAuto: add("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge"); break;
-    case QPrinter::DuplexLongSide: add("sides", "two-sided-long-edge"); break;
-    case QPrinter::DuplexShortSide: add("sides", "two-sided-short-edge"); break;
-    }
-    if (!portrait)
-        add("landscape", "");
-    const QStringList chosen = printer.printEngine()->property(CupsOptionsKey).toStringList();
-    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
-        add(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
-
-    const int id = cupsPrintFile(queue.toLocal8Bit().constData(), QFile::encodeName(file).constData(),
-                                 printer.docName().toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
-    return id;
-}
 
 TQtPrinter::TQtPrinter() : d(std::make_unique<Impl>()) {}
 
@@ -458,7 +223,7 @@ void TQtPrinter::EndDoc()
             done = std::rename(QFile::encodeName(job).constData(), QFile::encodeName(d->target).constData()) == 0;
             d->lastJobId = 0;
         } else {
-            d->lastJobId = d->SendToQueue(job);
+            d->lastJobId = SendToQueue(d->printer, d->queue, job);
             QFile::remove(job);
             if (d->lastJobId == 0)
                 throw Exception(Msg::UnableToSendPrintJob(d->queue, RefusalReason(d->queue)));

@@ -105,13 +105,16 @@ int main(int argc, char** argv)
         const char* const name = arguments.FormatName();
         const QString pdf = QDir(outDir).filePath(QStringLiteral("floor-") + QString::fromLatin1(name) + QStringLiteral(".pdf"));
 
-        using Clock = std::chrono::steady_clock;
-        const auto start = Clock::now();
+        // The printer is set up before the clock starts, as print_bench's is: Print All
+        // does not build its printer during the job.
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageOrientation(format == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
         const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
         QPainter painter(&printer);
         for (size_t p = 0; p < pages.size(); ++p) {
             if (p > 0)
