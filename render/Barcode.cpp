@@ -17,11 +17,10 @@ QString NumberText(const QString& number)
 }
 
 // The caption under the bars: the suffix marks the caption only; it is never encoded.
-// A caption holds no more characters than the page has pixels across: no glyph is
-// narrower than a pixel, so the rest could never land on the page.
+// A caption holds no more of the number than a run draws.
 QString NumberCaption(const QString& text)
 {
-    QString caption = text.left(std::max(PageBitmap->Width(), 1));
+    QString caption = DrawnPart(text);
     if (CurrentIndex >= 0 && CurrentIndex < ShownRecords.size() && !ShownRecords[CurrentIndex].read(QStringLiteral("typeStatus")).isEmpty())
         caption += QStringLiteral("- TYPE");
     return caption;
@@ -35,7 +34,7 @@ QStringList LinesWithin(const QString& text, int width, qint64 lines)
     QStringList result;
     for (qsizetype start = 0; start < text.size() && result.size() < lines;) {
         const QStringView rest = QStringView(text).mid(start);
-        // No glyph is narrower than a pixel: a head of more characters than width cannot fit.
+        // A head holds at most width characters: no letter is narrower than a pixel.
         qsizetype fitting = 1;
         qsizetype tooWide = std::min<qsizetype>(rest.size(), std::max(width, 1));
         if (PageCanvas().TextWidth(rest.left(tooWide).toString()) <= width) {
@@ -82,13 +81,15 @@ BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, con
         block.numberWidths << PageCanvas().TextWidth(line);
         numberWidth = std::max(numberWidth, block.numberWidths.back());
     }
-    block.herbarium = Herbarium;
-    if (PageCanvas().TextWidth(Herbarium) > areaWidth)
-        block.herbarium = LinesWithin(Herbarium, areaWidth, 1).value(0);
+    // A setting of any length: only as much of it as a run draws is measured.
+    block.herbarium = DrawnPart(Herbarium);
+    if (PageCanvas().TextWidth(block.herbarium) > areaWidth)
+        block.herbarium = LinesWithin(block.herbarium, areaWidth, 1).value(0);
     block.herbariumWidth = PageCanvas().TextWidth(block.herbarium);
     PageCanvas().Font = font;
 
-    // Extents around the symbol's x; without bars the captions stand centred on x.
+    // Extents around the symbol's x; without room for the symbol the captions stand
+    // centred on x.
     // Drawn bars keep their right quiet zone inside the area, so that a label cut at
     // its edge still reads.
     block.bars = block.symbol.encodable && fits;

@@ -22,8 +22,8 @@ struct BarcodeArea {
 // The barcode block of a catalogue number as placed on its label: the Code 128
 // symbol from (x, top), BarcodeHeight high, the number below it (with "- TYPE"
 // when the shown record has a typeStatus) and Herbarium above it, both centred on
-// the symbol without its final bar, or on x when no bars are drawn. An empty
-// number stands as "(No Number)".
+// the symbol without its final bar, drawn or not, or on x when the symbol is wider
+// than its area. An empty number stands as "(No Number)".
 struct BarcodeBlock {
     QString text;             // the number as encoded
     Code128Symbol symbol;
@@ -49,12 +49,12 @@ struct BarcodeBlock {
 // symbol and quiet zone cannot both fit starts at the area's left and keeps what
 // remains of the zone (the symbol staying inside the right comes first). A number
 // holding a character that code set B cannot carry gets no bars, so that no
-// symbol reads back as another number; nor does a symbol wider than the area,
-// since a cut symbol cannot be read: its captions are then centred on x. The
-// number caption holds the lines of at most the area's width that fit between the
-// bars and the area's bottom; an institution line wider than the area is cut to
-// it. Measures the captions in FontSize plain, as they are drawn, and leaves the
-// canvas font as it found it.
+// symbol reads back as another number, and its captions keep their place; nor
+// does a symbol wider than the area, since a cut symbol cannot be read: its
+// captions are then centred on x. The number caption holds the lines of at most
+// the area's width that fit between the bars and the area's bottom; an
+// institution line wider than the area is cut to it. Measures the captions in
+// FontSize plain, as they are drawn, and leaves the canvas font as it found it.
 BarcodeBlock PlaceBarcodeBlock(const QString& number, int barcodeX, int top, const BarcodeArea& area);
 
 // Draws a placed block on PageBitmap's canvas: its bars, its number caption and

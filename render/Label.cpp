@@ -237,7 +237,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
         const int size = (FontSize + SciNameFont) / 2;
         PageCanvas().Brush.Color = clWhite;
         SetFont(size, DupBold, false);
-        const int width = PageCanvas().TextWidth(duplicate);
+        const int width = PageCanvas().TextWidth(DrawnPart(duplicate));  // as much as is drawn
         const int dx = packets ? (CrossLeft + CrossRight - width) / 2 : (x0 + right - width) / 2;
         RunAbove(bottom, duplicate, dx, y + 2 * L, size, DupBold, false);
     } else {

@@ -37,8 +37,9 @@ int EndOf(int x, qint64 width)
     return SaturatedInt(qint64(x) + width);
 }
 
-// The pixels from x to limit. No glyph is narrower than a pixel, so a text of more
-// characters than that cannot end before limit, and need not be measured whole.
+// The pixels from x to limit. A text of more characters than that is taken not to
+// end before limit, and is not measured whole: no letter is narrower than a pixel
+// (a run of marks or zero-width characters then breaks before its width would).
 qsizetype RoomBetween(int x, int limit)
 {
     return qsizetype(std::max<qint64>(qint64(limit) - x, 0));

@@ -566,6 +566,41 @@ TEST_F(LabelTest, HugeCatalogueNumberCostsNoMoreThanThePageHolds)
     }
 }
 
+// The institution line and the duplicate text come from the settings, of any
+// length: a letter under a million combining accents, which take no room, is
+// measured and drawn no further than the page has pixels across.
+TEST_F(LabelTest, SettingTextsCostNoMoreThanThePageHolds)
+{
+    qsizetype measured = 0;
+    SetTextMetrics({[&measured](const TFont& f, const QString& t) {
+                        measured += t.size();
+                        return int(t.size() - t.count(QChar(0x0301))) * FixedCharWidth(f);
+                    },
+                    [](const TFont& f, const QString&) { return f.Size; }});
+    const QString marks = u'a' + QString(1'000'000, QChar(0x0301));
+    struct Row { const char* why; QString* setting; int duplicates; } rows[] = {
+        {"the institution line above the bars", &Herbarium, 0},
+        {"the duplicate text", &DupText, 2},
+    };
+    for (const Row& r : rows) {
+        const QString kept = *r.setting;
+        *r.setting = marks;
+        DuplicateChoice.SetItemIndex(r.duplicates);
+        ClearPage(4320, 5580);
+        Show({MakeRecord({{"catalogNumber", "K1"}, {"recordedBy", "Smith"}})});
+        measured = 0;
+        ComposePacket();
+        *r.setting = kept;
+        bool drawn = false;
+        for (const DrawOp& op : TextRuns()) {
+            EXPECT_LE(op.text.size(), 4320) << r.why;
+            drawn = drawn || op.text.startsWith(QChar(0x00E1));  // composed as drawn
+        }
+        EXPECT_TRUE(drawn) << r.why;
+        EXPECT_LT(measured, 100'000) << r.why;
+    }
+}
+
 // Whether any two text cells of the page intersect; names the first pair.
 std::string CellsThatIntersect()
 {

@@ -331,4 +331,22 @@ TEST_F(TextDrawTest, RunsHoldNoMoreCharactersThanThePageHasPixelsAcross)
     }
 }
 
+// A run cut at the page's width keeps a character outside the BMP whole: the cut
+// falls before its pair, never between the two halves.
+TEST_F(TextDrawTest, ARunCutAtThePageWidthKeepsACharacterPairWhole)
+{
+    const QString pair = QStringLiteral("\U0001F33F");  // herb
+    struct Row { const char* why; QString text; QString drawn; } rows[] = {
+        {"the pair would end past the cut: it is left off", QString(1999, u'a') + pair + u'b',
+         QString(1999, u'a')},
+        {"the pair ends at the cut: it stays", QString(1998, u'a') + pair + u'b', QString(1998, u'a') + pair},
+    };
+    for (const Row& r : rows) {
+        ClearPage(2000, 2000);
+        DrawTextRun(r.text, 0, 500, Size, false, false);
+        ASSERT_EQ(TextRuns().size(), 1) << r.why;
+        EXPECT_EQ(TextRuns()[0].text, r.drawn) << r.why;
+    }
+}
+
 }  // namespace
