@@ -11,10 +11,12 @@
 #include "data/Misc.h"
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
+#include "platform/Saturate.h"
 
 #include <QCheckBox>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -113,25 +115,49 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     const int titleWidth = PageCanvas().TextWidth(DrawnPart(title));  // as it would be drawn on one line
     const int titleHeight = PageCanvas().TextHeight(title);
     const int tx = packets ? CrossLeft : x0;
-    auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > qint64(end) - TitleBarcodeGap; };
+    // Beside the bars the title keeps their quiet zone clear; only a symbol that is
+    // drawn needs one.
+    const qint64 barsClearFrom = withBarcode && block.bars ? qint64(block.x) - BarcodeQuietZone : qint64(INT_MAX);
+    const qint64 barsBottom = withBarcode && block.bars ? qint64(y0) + BarcodeHeight : qint64(INT_MIN);
+    auto titleLimit = [&](int end) { return SaturatedInt(std::min(qint64(end) - TitleBarcodeGap, barsClearFrom)); };
+    auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > titleLimit(end); };
     // A number caption wider than its bars stands out left of them: a title whose
     // lines reach down to the caption's row keeps clear of the caption instead.
     int titleEnd = barcodeX;
+    WrappedExtent beside{y0, SaturatedInt(qint64(tx) + titleWidth)};
+    if (titleWraps(titleEnd))
+        beside = WrappedTextExtent(title, tx, y0, titleHeight, titleLimit(titleEnd), TitleFontSize, TitleBold, bottom);
     if (withBarcode && block.captionLeft < barcodeX) {
-        const int lastTop = titleWraps(barcodeX) ? WrappedTextLastTop(title, tx, y0, titleHeight, barcodeX - TitleBarcodeGap,
-                                                                    TitleFontSize, TitleBold, bottom)
-                                                 : y0;
         SetFont(TitleFontSize, TitleBold, false);
-        if (qint64(lastTop) + titleHeight > qint64(y0) + BarcodeHeight)
+        if (qint64(beside.lastTop) + titleHeight > qint64(y0) + BarcodeHeight) {
             titleEnd = block.captionLeft;
+            if (titleWraps(titleEnd))
+                beside = WrappedTextExtent(title, tx, y0, titleHeight, titleLimit(titleEnd), TitleFontSize, TitleBold,
+                                           bottom);
+        }
     }
-    if (titleWraps(titleEnd)) {
+    // A long catalogue number moves its block left; when the room beside it cannot
+    // hold each of the title's words, the title is read whole below the number
+    // caption, centred across the label, and the rest of the label follows it.
+    int titleTop = y0;
+    int titleCentreEnd = titleEnd;
+    int titleRight = titleLimit(titleEnd);
+    if (withBarcode && beside.right > titleRight) {
+        titleTop = SaturatedInt(qint64(y0) + block.bottom);
+        titleCentreEnd = right;
+        titleRight = right;
+    }
+    if (qint64(tx) + titleWidth > titleRight) {
         int titleX = tx;
-        DrawWrappedText(title, titleX, y, titleHeight, titleEnd - TitleBarcodeGap, TitleFontSize, TitleBold, bottom);
-        y += NameBelowTitle;
+        y = titleTop;
+        DrawWrappedText(title, titleX, y, titleHeight, titleRight, TitleFontSize, TitleBold, bottom);
+        y = SaturatedInt(qint64(y) + NameBelowTitle);
     } else {
-        RunAbove(bottom, title, (tx + titleEnd) / 2 - titleWidth / 2, y0, TitleFontSize, TitleBold, false);
-        y = y0 + NameBelowTitle;
+        // Centred; a title that would then end within the bars' quiet zone ends at its edge.
+        const int centred = (tx + titleCentreEnd) / 2 - titleWidth / 2;
+        const int titleX = SaturatedInt(std::min<qint64>(centred, qint64(titleRight) - titleWidth));
+        RunAbove(bottom, title, titleX, titleTop, TitleFontSize, TitleBold, false);
+        y = SaturatedInt(qint64(titleTop) + NameBelowTitle);
     }
     x = x0;
 
@@ -139,8 +165,11 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // its authorship form one line, continued below when it would pass its limit.
     const QString name = record[QStringLiteral("scientificName")];
     const QString qualifier = record[QStringLiteral("identificationQualifier")];
-    FlowingLine nameLine(x, y, NameLineStep(L), withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right,
-                         bottom);
+    int nameLimit = withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right;
+    // Bars taller than the title's step have the name beside them: it keeps their quiet zone.
+    if (y < barsBottom)
+        nameLimit = SaturatedInt(std::min<qint64>(nameLimit, barsClearFrom));
+    FlowingLine nameLine(x, y, NameLineStep(L), nameLimit, bottom);
     // Lines below the block's number caption have the label's whole width again.
     if (withBarcode)
         nameLine.LimitFrom(y0 + block.bottom, right);

@@ -7,8 +7,12 @@
 // x is the label's left edge and y its top; right limits the wrapped texts and
 // the lines drawn from LabelIndent, which continue below rather than pass it. The
 // barcode block moves left as far as it must to stay within barcodeLimit, its bars
-// ending a quiet zone before it, and never starts left of x (PlaceBarcodeBlock);
-// the name line ends 20 px before the block. Nothing is drawn whose cell would
+// ending a quiet zone before it; its symbol never starts left of x, though a
+// caption about as wide as the label may then stand a few pixels left of x
+// (PlaceBarcodeBlock). The title and the name line end 20 px before the block, and
+// a quiet zone before its bars where they stand beside them; a title whose words
+// cannot all be read beside the block stands below its number caption, across the
+// label, and the rest of the label follows it. Nothing is drawn whose cell would
 // reach below bottom: there the next label begins.
 // Sets LabelIndent to x + 50 and leaves the font of the last run drawn. An index
 // outside ShownRecords draws nothing and changes nothing.

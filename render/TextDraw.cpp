@@ -149,23 +149,25 @@ int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic)
 namespace {
 
 // The greedy wrap of DrawWrappedText; with draw unset it only works out where the
-// lines would go.
-void WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold, int bottom, bool draw)
+// lines would go. Returns the rightmost x a drawn line reaches.
+int WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold, int bottom, bool draw)
 {
+    int widest = x;
     TCanvas& canvas = PageCanvas();
     canvas.Font.Size = size;
     if (text.isEmpty() || x > rightLimit)
-        return;
+        return widest;
     canvas.Font.Style = RunStyle(bold, false);
     text = UndoubleQuotes(std::move(text));
     const qint64 height = canvas.TextHeight(text);
     if (qint64(y) + height > bottom)
-        return;
+        return widest;
 
     auto run = [&](const QString& line) {
-        if (draw)
-            return DrawTextRun(line, x, y, size, bold, false);
-        return line.isEmpty() ? x : EndOf(x, canvas.TextWidth(DrawnPart(UndoubleQuotes(line))));
+        const int end = draw ? DrawTextRun(line, x, y, size, bold, false)
+                             : line.isEmpty() ? x : EndOf(x, canvas.TextWidth(DrawnPart(UndoubleQuotes(line))));
+        widest = std::max(widest, end);
+        return end;
     };
     // Moves to the next line; false when that line is not drawn.
     auto nextLine = [&](const QString& rest) {
@@ -188,9 +190,10 @@ void WrapText(QString text, int& x, int& y, int lineStep, int rightLimit, int si
         if (cut.kind == LineBreak::AtBlank)
             x = run(text.left(cut.head));
         if (!nextLine(TrimText(cut.kind == LineBreak::AtBlank ? cut.rest : text)))
-            return;
+            return widest;
     }
     x = run(text);
+    return widest;
 }
 
 }  // namespace
@@ -200,10 +203,16 @@ void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit,
     WrapText(std::move(text), x, y, lineStep, rightLimit, size, bold, bottom, true);
 }
 
+WrappedExtent WrappedTextExtent(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold,
+                                int bottom)
+{
+    const int right = WrapText(text, x, y, lineStep, rightLimit, size, bold, bottom, false);
+    return {y, right};
+}
+
 int WrappedTextLastTop(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold, int bottom)
 {
-    WrapText(text, x, y, lineStep, rightLimit, size, bold, bottom, false);
-    return y;
+    return WrappedTextExtent(text, x, y, lineStep, rightLimit, size, bold, bottom).lastTop;
 }
 
 void FlowingLine::nextLine()

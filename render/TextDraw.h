@@ -30,6 +30,16 @@ QString DrawnPart(QString text);
 void DrawWrappedText(QString text, int& x, int& y, int lineStep, int rightLimit, int size, bool bold,
                      int bottom = std::numeric_limits<int>::max());
 
+// Where the lines of DrawWrappedText would go for these arguments, drawing nothing:
+// the top of the last line drawn, and the rightmost x a line reaches (x itself when
+// nothing would be drawn). A word wider than its line takes that x past rightLimit.
+struct WrappedExtent {
+    int lastTop = 0;
+    int right = 0;
+};
+WrappedExtent WrappedTextExtent(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold,
+                                int bottom = std::numeric_limits<int>::max());
+
 // The top of the last line DrawWrappedText would draw for these arguments, drawing nothing.
 int WrappedTextLastTop(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold,
                        int bottom = std::numeric_limits<int>::max());

@@ -1,8 +1,10 @@
 // Every page of the real specimen exports, in both formats, checked from the drawing
 // steps the page recorded: every barcode reads back as its catalogue number at the
 // printer's 300 dots per inch from its label cut out at the label's own edges, keeps
-// its right quiet zone inside the label, no text cell lies on another text cell or
-// on a bar, and no text cell or bar leaves its label's area or the page.
+// its right quiet zone inside the label, no text cell in the rows of its bars comes
+// within its quiet zone on either side, no text cell lies on another text cell or
+// on a bar, and no text cell or bar leaves its label's area or the page. Once with
+// the examples' configuration, once with a taller title and tighter lines.
 #include "RealExports.h"
 #include "RoadFixture.h"
 
@@ -17,6 +19,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
 
 namespace {
@@ -60,6 +63,8 @@ struct Counts {
     int barcodes = 0;      // labels that must carry a readable symbol
     int undecodable = 0;
     int nearLimit = 0;     // symbols whose last bar ends within the quiet zone of their label's right
+    int nearText = 0;      // symbols with a text cell within their quiet zone, in the rows of their bars
+    int leftClear = INT_MAX;  // the least clear space left of a symbol, to a text cell or the label's edge
     int overlaps = 0;      // pairs of text cells, or a text cell and a bar, that intersect
     int outside = 0;       // labels with a text cell or bar outside their area or the page
     int emptyCells = 0;    // texts drawn with a cell of no width or height
@@ -195,6 +200,28 @@ protected:
                                 .arg(symbol.x() + symbol.width())
                                 .arg(inside.x() + inside.width()));
             }
+            if (!symbol.isNull()) {
+                // Clear space on both sides, across the rows of the bars.
+                const QRect zone = symbol.adjusted(-BarcodeQuietZone, 0, BarcodeQuietZone, 0);
+                int clearFrom = inside.x();
+                for (const DrawOp& op : label.ops) {
+                    const QRect r = ToQRect(op.rect);
+                    if (!IsTextCell(op) || r.bottom() < symbol.top() || r.top() > symbol.bottom())
+                        continue;
+                    if (r.intersects(zone)) {
+                        ++counts.nearText;
+                        counts.note(QStringLiteral("record %1: \"%2\" stands at x %3 to %4, the bars at %5 to %6")
+                                        .arg(record, op.text.left(40))
+                                        .arg(r.left())
+                                        .arg(r.right() + 1)
+                                        .arg(symbol.left())
+                                        .arg(symbol.right() + 1));
+                    }
+                    if (r.right() < symbol.left())
+                        clearFrom = std::max(clearFrom, r.right() + 1);
+                }
+                counts.leftClear = std::min(counts.leftClear, symbol.left() - clearFrom);
+            }
             // The label as the cutter leaves it, across the rows of its bars: nothing
             // from beyond its edges, and no white added.
             const QRect crop = QRect(inside.x(), symbol.y(), inside.width(), symbol.height()) & inside;
@@ -212,52 +239,70 @@ protected:
                 counts.overlaps += cells[i].intersects(bar);
         }
     }
+
+    // Lines set closer than their text is high overlap by the configuration's own
+    // choice: overlapping cells then only count when asked.
+    void checkEveryPage(bool linesApart = true)
+    {
+        const QString path = RealDataDir() + '/' + GetParam();
+        if (!QFileInfo::exists(path))
+            GTEST_SKIP() << "no real data file " << path.toStdString();
+        chooseDuplicates(0);  // All Labels
+        open(path);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        const qsizetype count = ShownRecords.size();
+        ASSERT_GT(count, 0);
+
+        Counts packets;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                next();
+            ASSERT_EQ(CurrentIndex, i);
+            const int overlapsBefore = packets.overlaps;
+            checkPage(packetLabels(i), packets);
+            if (linesApart && packets.overlaps != overlapsBefore)
+                packets.note(QStringLiteral("record %1: text cells overlap").arg(i + 1));
+        }
+
+        Counts labels;
+        chooseFormat(Labels);
+        for (qsizetype first = 0; first < count;) {
+            if (first > 0)
+                next();
+            ASSERT_GT(CurrentIndex, first);
+            const int overlapsBefore = labels.overlaps;
+            checkPage(quadrantLabels(first, CurrentIndex - first), labels);
+            if (linesApart && labels.overlaps != overlapsBefore)
+                labels.note(QStringLiteral("records %1 to %2: text cells overlap").arg(first + 1).arg(CurrentIndex));
+            first = CurrentIndex;
+        }
+        chooseFormat(Packets);
+
+        for (const auto& [format, c] : {std::pair{"Packets", &packets}, std::pair{"Labels", &labels}}) {
+            std::cout << GetParam() << " " << format << ": " << c->labels << " labels, " << c->barcodes << " barcodes, "
+                      << c->undecodable << " undecodable, " << c->nearLimit << " within ten modules of their limit, "
+                      << c->nearText << " with text within ten modules, least clear space left of the bars "
+                      << c->leftClear / double(BarcodeModule) << " modules, " << c->overlaps << " overlaps, "
+                      << c->outside << " outside their label, " << c->emptyCells << " cells of no width\n";
+            EXPECT_TRUE(c->undecodable == 0 && c->nearLimit == 0 && c->nearText == 0
+                        && (c->overlaps == 0 || !linesApart) && c->outside == 0 && c->emptyCells == 0)
+                << format << "\n" << c->details.join('\n').toStdString();
+        }
+    }
 };
 
 TEST_P(RealLabels, EveryBarcodeReadsBackAndNoTextLiesOnAnother)
 {
-    const QString path = RealDataDir() + '/' + GetParam();
-    if (!QFileInfo::exists(path))
-        GTEST_SKIP() << "no real data file " << path.toStdString();
-    chooseDuplicates(0);  // All Labels
-    open(path);
-    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    const qsizetype count = ShownRecords.size();
-    ASSERT_GT(count, 0);
+    checkEveryPage();
+}
 
-    Counts packets;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0)
-            next();
-        ASSERT_EQ(CurrentIndex, i);
-        const int overlapsBefore = packets.overlaps;
-        checkPage(packetLabels(i), packets);
-        if (packets.overlaps != overlapsBefore)
-            packets.note(QStringLiteral("record %1: text cells overlap").arg(i + 1));
-    }
-
-    Counts labels;
-    chooseFormat(Labels);
-    for (qsizetype first = 0; first < count;) {
-        if (first > 0)
-            next();
-        ASSERT_GT(CurrentIndex, first);
-        const int overlapsBefore = labels.overlaps;
-        checkPage(quadrantLabels(first, CurrentIndex - first), labels);
-        if (labels.overlaps != overlapsBefore)
-            labels.note(QStringLiteral("records %1 to %2: text cells overlap").arg(first + 1).arg(CurrentIndex));
-        first = CurrentIndex;
-    }
-    chooseFormat(Packets);
-
-    for (const auto& [format, c] : {std::pair{"Packets", &packets}, std::pair{"Labels", &labels}}) {
-        std::cout << GetParam() << " " << format << ": " << c->labels << " labels, " << c->barcodes << " barcodes, "
-                  << c->undecodable << " undecodable, " << c->nearLimit << " within ten modules of their limit, "
-                  << c->overlaps << " overlaps, " << c->outside
-                  << " outside their label, " << c->emptyCells << " cells of no width\n";
-        EXPECT_TRUE(c->undecodable == 0 && c->nearLimit == 0 && c->overlaps == 0 && c->outside == 0 && c->emptyCells == 0)
-            << format << "\n" << c->details.join('\n').toStdString();
-    }
+// "TitleFontSize 12" and "LineSpacing 3.1": a title that wraps more often, closer to
+// the bars; body lines 62 px apart are closer than their text is high.
+TEST_P(RealLabels, WithATallerTitleAndTighterLinesTheBarsStillKeepTheirQuietZone)
+{
+    TitleFontSize = int(5 * 12 / DpiScale);
+    LineSpacing = 62;
+    checkEveryPage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(SixExports, RealLabels, RealExportFiles(), RealExportTestName);

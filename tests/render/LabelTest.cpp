@@ -10,6 +10,8 @@
 #include "data/Globals.h"
 #include "data/RadioChoice.h"
 #include "platform/Controls.h"
+#include "render/Barcode.h"
+#include "render/Code128.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -173,25 +175,35 @@ TEST_F(LabelTest, FullPacketsLabel)
     EXPECT_EQ(canvas().Font.Style, Plain);
 }
 
-TEST_F(LabelTest, TitleReachingTheLimitIsCentredOneMoreCharacterWraps)
+TEST_F(LabelTest, TitleReachingTheBarsQuietZoneEndsAtItOneMoreCharacterWraps)
 {
     TitleBold = false;
-    // "Plants of " and 208 characters: 2180 px, so 600 + 2180 = 2800 - 20.
-    const QString country(208, u'x');
+    // "Plants of the far " and 197 characters: 2150 px, so 600 + 2150 = 2800 - 50, the
+    // bars' quiet zone. Centred it would end 25 px from the bars: it ends at the zone.
+    Prefix = QStringLiteral("Plants of the far");
+    const QString country(197, u'x');
     Show({MakeRecord({{"country", country}, {"scientificName", "Acacia"}})});
     canvas().Font.Style = fsBold;  // measured bold, it would wrap
     ComposePacket();
     QList<DrawnRun> runs = DrawnRuns();
     ASSERT_GE(runs.size(), 2);
-    EXPECT_EQ(runs[0], (DrawnRun{"Plants of " + country, 1700 - 1090, 3560, 50, Plain}));
+    EXPECT_EQ(runs[0], (DrawnRun{"Plants of the far " + country, 600, 3560, 50, Plain}));
     EXPECT_EQ(runs[1].y, 3760);
+
+    // A narrower title keeps its place centred between CrossLeft and the bars.
+    ClearPage(4320, 5580);
+    Show({MakeRecord({{"country", country.left(187)}, {"scientificName", "Acacia"}})});
+    ComposePacket();
+    runs = DrawnRuns();
+    ASSERT_GE(runs.size(), 1);
+    EXPECT_EQ(runs[0], (DrawnRun{"Plants of the far " + country.left(187), 1700 - 1025, 3560, 50, Plain}));
 
     ClearPage(4320, 5580);
     Show({MakeRecord({{"country", country + "x"}, {"scientificName", "Acacia"}})});
     ComposePacket();
     runs = DrawnRuns();
     ASSERT_GE(runs.size(), 3);
-    EXPECT_EQ(runs[0], (DrawnRun{"Plants of ", 600, 3560, 50, Plain}));
+    EXPECT_EQ(runs[0], (DrawnRun{"Plants of the far ", 600, 3560, 50, Plain}));
     EXPECT_EQ(runs[1], (DrawnRun{country + "x", 710, 3610, 50, Plain})) << "one title height lower, at LabelIndent";
     EXPECT_EQ(runs[2], (DrawnRun{"Acacia", 660, 3810, 55, BoldItalic})) << "200 below the last title line";
 }
@@ -714,6 +726,98 @@ TEST_F(LabelTest, AWrappedTitleKeepsClearOfACaptionWiderThanItsBars)
             widest = std::max(widest, op.rect.Right);
     EXPECT_GT(widest, captionLeft);
     EXPECT_LT(widest, 2780);
+}
+
+// The words of texts, in order.
+QStringList WordsOf(const QStringList& texts)
+{
+    return texts.join(u' ').split(u' ', Qt::SkipEmptyParts);
+}
+
+// Catalogue numbers of 16 to 68 characters (stable identifiers among them) in both
+// formats, with the examples' title and a taller one, in real fonts: every word of
+// the title is drawn, in order, and every other line of the label too; no text cell
+// in the rows of the bars comes within their quiet zone; and the symbol is drawn
+// wherever it fits its label.
+TEST_F(LabelTest, LongCatalogueNumbersCostNeitherTheTitleNorTheBarsQuietZone)
+{
+    UseRealFonts();
+    const QString locality = Words("Marrow", 60);
+    struct Row { const char* why; QString number; bool province; bool holotype; bool longLocality; } rows[] = {
+        {"16 characters", "KVB0123456789012", true, false, false},
+        {"an identifier of the GBIF export", "http://id.luomus.fi/C.315793", true, false, false},
+        {"36 characters", "urn:catalog:KVB:herbarium:B-10012345", true, false, false},
+        {"a URI of 47 characters", "https://herbarium.example.org/object/B100123456", true, false, false},
+        {"the same without a province", "https://herbarium.example.org/object/B100123456", false, false, false},
+        {"a symbol of 2705 px, from the Labels label's left", "https://herbarium.example.org/objects/B100123456", true,
+         false, false},
+        {"a Holotype's URI", "https://herbarium.example.org/object/B1001234567890", true, true, false},
+        {"a URI and a long locality", "https://data.herbarium.example.org/specimens/object/B10012345", true, false, true},
+        {"68 characters", "https://data.herbarium.example.org/specimens/collection/object/B1001", true, true, false},
+    };
+    struct Layout { const char* name; int format; int titleSize; } layouts[] = {
+        {"Packets", 0, 50}, {"Labels", 1, 50}, {"Packets, a tall title", 0, 66}, {"Labels, a tall title", 1, 66},
+    };
+    for (const Layout& layout : layouts) {
+        for (const Row& r : rows) {
+            const std::string why = std::string(layout.name) + ", " + r.why;
+            format_->SetItemIndex(layout.format);
+            TitleFontSize = layout.titleSize;
+            Fields fields = {{"catalogNumber", r.number},   {"country", "United States"},
+                             {"scientificName", "Quercus rugosa"}, {"scientificNameAuthorship", "Née"},
+                             {"identifiedBy", "J. Korrin"},  {"locality", r.longLocality ? locality : "North of Marrow Ford"},
+                             {"recordedBy", "A. R. Vantel"}, {"eventDate", "1978-01-01"}};
+            if (r.province)
+                fields.push_back({"stateProvince", "California"});
+            if (r.holotype)
+                fields.push_back({"typeStatus", "Holotype"});
+            Show({MakeRecord(fields)});
+            int left = LeftMargin;
+            int barcodeLimit = 4320;
+            if (layout.format == 0) {
+                ClearPage(4320, 5580);
+                ComposePacket();
+            } else {
+                // The top-left quadrant of a Labels page, placed as the page builder does.
+                ClearPage(5580, 4320);
+                left = 60;
+                barcodeLimit = 2790;
+                canvas().Font.Size = (FontSize + SciNameFont) / 2;
+                ComposeLabel(left, 80, 2750, 2750 - canvas().TextWidth("KVB Zorvane Herbarium"), barcodeLimit, 2160);
+            }
+
+            QStringList title, body;
+            const QString caption = r.number + (r.holotype ? "- TYPE" : "");
+            for (const DrawOp& op : TextRuns()) {
+                if (op.font.Size == TitleFontSize)
+                    title << op.text;
+                else if (op.text != Herbarium && !caption.contains(op.text))
+                    body << op.text;
+            }
+            EXPECT_EQ(WordsOf(title), WordsOf({r.province ? "Plants of California, United States" : "Plants of United States"}))
+                << why;
+            QStringList lines = {"Quercus rugosa", "Née", "det.: J. Korrin",
+                                 r.province ? "United States, California:" : "United States:",
+                                 r.longLocality ? locality : "North of Marrow Ford", "A. R. Vantel,", "1978-01-01"};
+            if (r.holotype)
+                lines << "Holotype";
+            EXPECT_EQ(WordsOf(body), WordsOf(lines)) << why;
+
+            const bool fits = BarcodeModule * EncodeCode128(r.number).Modules() <= barcodeLimit - left;
+            const QList<DrawOp> bars = Bars();
+            EXPECT_EQ(!bars.isEmpty(), fits) << why;
+            if (bars.isEmpty())
+                continue;
+            const TRect zone{bars.front().rect.Left - BarcodeQuietZone, bars.front().rect.Top,
+                             bars.back().rect.Right + BarcodeQuietZone, bars.front().rect.Bottom};
+            for (const DrawOp& op : TextRuns()) {
+                const TRect& c = op.rect;
+                EXPECT_FALSE(c.Left < zone.Right && zone.Left < c.Right && c.Top < zone.Bottom && zone.Top < c.Bottom)
+                    << why << ": \"" << op.text.toStdString() << "\" from " << c.Left << " to " << c.Right
+                    << ", the bars from " << zone.Left + BarcodeQuietZone << " to " << zone.Right - BarcodeQuietZone;
+            }
+        }
+    }
 }
 
 // --- Real fonts ---------------------------------------------------------------
