@@ -255,6 +255,45 @@ TEST_F(PageWriterTest, AFailedLastStepFailsTheJob)
     }
 }
 
+// Each step drawn goes back to the caller's thread, which made what it holds, and is
+// let go there while the job runs: a long job keeps no more steps than the queue, the
+// one being drawn and the one just drawn, however many pages it has.
+TEST_F(PageWriterTest, DrawnStepsAreLetGoInTheCallersThreadAsTheJobRuns)
+{
+    PdfPages device(File());
+    PageWriter writer(device);
+    ASSERT_TRUE(writer.Begin());
+
+    // For each step: the thread that let its page snapshot go, and how many steps the
+    // caller had given by then.
+    struct LetGo {
+        std::thread::id thread;
+        int given = 0;
+    };
+    constexpr int Steps = 20 * PageWriter::StepsWaiting;
+    std::vector<LetGo> letGo(Steps + 1);
+    std::atomic<int> given = 0;
+    for (int number = 1; number <= Steps; ++number) {
+        DrawOp op = Numbered(number);
+        op.kind = DrawOp::Picture;
+        op.picture = std::shared_ptr<const QList<DrawOp>>(
+            new QList<DrawOp>{Numbered(100 + number)}, [&letGo, &given, number](const QList<DrawOp>* ops) {
+                letGo[number] = {std::this_thread::get_id(), given};
+                delete ops;
+            });
+        given = number;
+        writer.Draw(op);
+    }
+    EXPECT_TRUE(writer.Stop(false));
+
+    for (int number = 1; number <= Steps; ++number) {
+        SCOPED_TRACE(testing::Message() << "step " << number);
+        ASSERT_EQ(letGo[number].thread, std::this_thread::get_id());
+        ASSERT_LE(letGo[number].given, number + PageWriter::StepsWaiting + 2);
+    }
+    EXPECT_TRUE(IsCompletePdf(File()));
+}
+
 // A job dropped while steps wait: the one being drawn is finished, none of the others
 // is drawn, and everything the steps held is let go.
 TEST_F(PageWriterTest, ADroppedJobDrawsNothingThatWaits)
