@@ -49,15 +49,15 @@ struct PageWriter::Impl {
     // - one wait for both threads: a wait of each thread's own gave 0.440 s in
     //   Labels against 0.438 s;
     // - a plain queue: a ring of 16 places gave 0.440 s against 0.438 s;
-    // - a full queue holds the caller until half of it is drawn, so that the threads
-    //   do not wake each other at every step: in Packets (two steps a page) the job
-    //   switches threads 274 times instead of 1,498, and on one core takes 0.605 s
-    //   instead of 0.618 s (15 runs);
+    // - a full queue holds the caller until the writer has taken half of it, so that
+    //   the threads do not wake each other at every step: in Packets (two steps a
+    //   page) the job switches threads 274 times instead of 1,498, and on one core
+    //   takes 0.605 s instead of 0.618 s (15 runs);
     // - the steps drawn go back to the caller's thread, which made what they hold
     //   and lets it go at its next step: freed in the writer's thread, where both
     //   threads then contend for the allocator's lock, Labels took 0.526 s against
     //   0.438 s (41 runs), 0.319 s against 0.308 s on a quieter machine.
-    std::condition_variable changed;  // a step added, half the queue drawn, the start, the stop
+    std::condition_variable changed;  // a step added, half the queue taken, the start, the stop
     std::deque<Step> waiting;
     std::vector<Step> drawn;
     enum { Starting, Started, NotStarted } started = Starting;
@@ -154,7 +154,9 @@ void PageWriter::Impl::Run()
         bool wake = false;
         {
             std::unique_lock lock(mutex);
-            // The last step goes back with how it went, in the same hold of the lock.
+            // The step just drawn or skipped goes back to the caller, and its failure
+            // is recorded in the same hold of the lock, before the loop may end: a
+            // failure of the job's last step fails the job too.
             drawn.push_back(std::move(step));
             if (!done)
                 failed = true;
@@ -163,7 +165,7 @@ void PageWriter::Impl::Run()
                 break;
             step = std::move(waiting.front());
             waiting.pop_front();
-            // A caller held by a full queue goes on once half of it is drawn.
+            // A caller held by a full queue goes on once the writer has taken half of it.
             wake = int(waiting.size()) == StepsWaiting / 2;
             // After a failure the rest of the job is only taken off the queue.
             skipping = failed;

@@ -24,11 +24,12 @@ public:
     // refuses it, as std::thread does.
     using StartThread = std::function<std::thread(std::function<void()> body)>;
 
-    // Empty functions stand for PaintOp and std::thread.
     // Steps that wait at most: a page is a copy of the page image and a new page, so
     // the caller stands at most eight pages ahead of the printout.
     static constexpr int StepsWaiting = 16;
 
+    // An empty paint draws with PaintOp and the thread's fonts; an empty start runs a
+    // std::thread.
     explicit PageWriter(QPagedPaintDevice& device, PaintStep paint = {}, StartThread start = {});
     ~PageWriter();  // drops what waits
     PageWriter(const PageWriter&) = delete;
@@ -43,8 +44,9 @@ public:
     // Whether a step drawn or a page started so far failed.
     bool Failed();
 
-    // Draws what waits and ends the painter, which writes the job; false when any of
-    // it failed. With dropping set, what waits is dropped instead, at once.
+    // Draws what waits and ends the painter, which writes the job; false when a step
+    // drawn or a page started failed, the job's last one included. With dropping set,
+    // what waits is dropped instead, at once; the step being drawn is finished.
     bool Stop(bool dropping);
 
 private:

@@ -185,6 +185,115 @@ TEST_F(PageWriterTest, AFailureStopsTheDrawingButNotTheCaller)
     }
 }
 
+// A job whose last step fails is not written, whether the caller stops while that step
+// still waits or once the writer has told the failure: a failure is recorded with the
+// step that failed, not when a next step comes.
+TEST_F(PageWriterTest, AFailedLastStepFailsTheJob)
+{
+    enum Failure { OutOfMemory, ThrowsSomethingElse, PageCannotBegin };
+    struct Case {
+        const char* name;
+        Failure failure;
+        bool stopFirst;  // Stop comes while the writer is held in the step before the last
+    };
+    const Case cases[] = {
+        {"the last step runs out of memory, stopped before it", OutOfMemory, true},
+        {"the last step runs out of memory, stopped after it", OutOfMemory, false},
+        {"the last step throws something else, stopped before it", ThrowsSomethingElse, true},
+        {"the last step throws something else, stopped after it", ThrowsSomethingElse, false},
+        {"the last page cannot begin, stopped before it", PageCannotBegin, true},
+        {"the last page cannot begin, stopped after it", PageCannotBegin, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Step 1 on page 1, steps 2 and 3 on page 2, then the last step: step 4, or a
+        // third page.
+        PdfPages device(File(), c.failure == PageCannotBegin ? 3 : 0);
+        Drawn drawn;
+        Gate gate;
+        const auto paint = [&, record = drawn.Paint(device)](QPainter& painter, const DrawOp& op, ThreadFonts& fonts) {
+            if (op.x == 4 && c.failure == OutOfMemory)
+                throw std::bad_alloc();
+            if (op.x == 4)
+                throw 42;
+            record(painter, op, fonts);
+            if (op.x == 3 && c.stopFirst)
+                gate.Pass();
+        };
+        PageWriter writer(device, paint);
+        ASSERT_TRUE(writer.Begin());
+        writer.Draw(Numbered(1));
+        writer.NewPage();
+        writer.Draw(Numbered(2));
+        writer.Draw(Numbered(3));
+        if (c.failure == PageCannotBegin)
+            writer.NewPage();
+        else
+            writer.Draw(Numbered(4));
+
+        std::thread opener;
+        if (c.stopFirst) {
+            // The last step waits behind step 3 until Stop has had its time to begin.
+            gate.WaitUntilReached();
+            opener = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                gate.Open();
+            });
+        } else {
+            // As the printer learns of a failure at its next page: without a Stop.
+            for (int waited = 0; waited < 10000 && !writer.Failed(); ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(writer.Failed());
+        }
+        EXPECT_FALSE(writer.Stop(false));
+        if (opener.joinable())
+            opener.join();
+        EXPECT_TRUE(writer.Failed());
+        EXPECT_EQ(drawn.steps, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {2, 3}}));
+        EXPECT_EQ(device.pages, 2);
+        EXPECT_TRUE(IsCompletePdf(File()));
+    }
+}
+
+// Each step drawn goes back to the caller's thread, which made what it holds, and is
+// let go there while the job runs: a long job keeps no more steps than the queue, the
+// one being drawn and the one just drawn, however many pages it has.
+TEST_F(PageWriterTest, DrawnStepsAreLetGoInTheCallersThreadAsTheJobRuns)
+{
+    PdfPages device(File());
+    PageWriter writer(device);
+    ASSERT_TRUE(writer.Begin());
+
+    // For each step: the thread that let its page snapshot go, and how many steps the
+    // caller had given by then.
+    struct LetGo {
+        std::thread::id thread;
+        int given = 0;
+    };
+    constexpr int Steps = 20 * PageWriter::StepsWaiting;
+    std::vector<LetGo> letGo(Steps + 1);
+    std::atomic<int> given = 0;
+    for (int number = 1; number <= Steps; ++number) {
+        DrawOp op = Numbered(number);
+        op.kind = DrawOp::Picture;
+        op.picture = std::shared_ptr<const QList<DrawOp>>(
+            new QList<DrawOp>{Numbered(100 + number)}, [&letGo, &given, number](const QList<DrawOp>* ops) {
+                letGo[number] = {std::this_thread::get_id(), given};
+                delete ops;
+            });
+        given = number;
+        writer.Draw(op);
+    }
+    EXPECT_TRUE(writer.Stop(false));
+
+    for (int number = 1; number <= Steps; ++number) {
+        SCOPED_TRACE(testing::Message() << "step " << number);
+        ASSERT_EQ(letGo[number].thread, std::this_thread::get_id());
+        ASSERT_LE(letGo[number].given, number + PageWriter::StepsWaiting + 2);
+    }
+    EXPECT_TRUE(IsCompletePdf(File()));
+}
+
 // A job dropped while steps wait: the one being drawn is finished, none of the others
 // is drawn, and everything the steps held is let go.
 TEST_F(PageWriterTest, ADroppedJobDrawsNothingThatWaits)
