@@ -2,7 +2,8 @@
 # Prints the same files with two print_bench programs (say, built before and after a
 # change that only moves code) and compares every page content stream of their PDF
 # files: the generated 1,000-record file and each real export, in both formats.
-# Prints a line a file and format, and on its last line:
+# Prints a line a file and format, with the numbers of the pages that differ, and
+# on its last line:
 #   pages_compared: N pages_differing: D
 # Exits 1 when any page differs or a run fails.
 #
@@ -45,12 +46,14 @@ for input in "${inputs[@]}"; do
       python3 "$here/page_streams.py" "$dir/$format.pdf" "$dir/pages" > "$dir.count"
     done
     pages=$(cat "$out/$name-$format-after.count")
+    changed=$(diff -rq "$out/$name-$format-before/pages" "$out/$name-$format-after/pages" \
+      | sed -n 's/.*page-0*\([0-9][0-9]*\)\.bin differ$/\1/p' | sort -n | tr '\n' ' ' | sed 's/ $//')
     differ=$(diff -rq "$out/$name-$format-before/pages" "$out/$name-$format-after/pages" | wc -l)
     if [ "$(cat "$out/$name-$format-before.count")" != "$pages" ]; then
       echo "$name $format: $(cat "$out/$name-$format-before.count") pages before, $pages after"
       status=1
     fi
-    echo "$name $format: $pages pages, $differ differing"
+    echo "$name $format: $pages pages, $differ differing${changed:+ (pages $changed)}"
     compared=$((compared + pages)) differing=$((differing + differ))
   done
 done

@@ -204,12 +204,13 @@ protected:
                 // Clear space on both sides, across the rows of the bars.
                 const QRect zone = symbol.adjusted(-BarcodeQuietZone, 0, BarcodeQuietZone, 0);
                 int clearFrom = inside.x();
+                bool textInZone = false;
                 for (const DrawOp& op : label.ops) {
                     const QRect r = ToQRect(op.rect);
                     if (!IsTextCell(op) || r.bottom() < symbol.top() || r.top() > symbol.bottom())
                         continue;
                     if (r.intersects(zone)) {
-                        ++counts.nearText;
+                        textInZone = true;
                         counts.note(QStringLiteral("record %1: \"%2\" stands at x %3 to %4, the bars at %5 to %6")
                                         .arg(record, op.text.left(40))
                                         .arg(r.left())
@@ -220,6 +221,7 @@ protected:
                     if (r.right() < symbol.left())
                         clearFrom = std::max(clearFrom, r.right() + 1);
                 }
+                counts.nearText += textInZone;
                 counts.leftClear = std::min(counts.leftClear, symbol.left() - clearFrom);
             }
             // The label as the cutter leaves it, across the rows of its bars: nothing
