@@ -5,6 +5,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -14,11 +16,95 @@ TextMetrics& installedMetrics()
     return metrics;
 }
 
+// --- Marks in a row ----------------------------------------------------------
+
+// Unicode's stream-safe text format (UAX #15) holds at most this many non-starters
+// (combining marks) in a row. Composing puts each run of marks in canonical order,
+// which costs the square of the run's length, and shaping a letter under thousands
+// of marks costs as much again; no written word stacks more than a few marks on a
+// letter.
+constexpr int MarksInARow = 30;
+
+// The marks a character stands for once decomposed: how many it begins with, how
+// many it ends with, and whether it is marks alone. A precomposed letter ends with
+// its accents (U+1EC7, e with circumflex and dot below: 0, 2); a few characters
+// decompose into marks alone, two of them (U+0344, and Tibetan U+0F73 of class 0).
+struct Marks {
+    int leading = 0;
+    int trailing = 0;
+    bool only = false;
+};
+
+Marks decomposedMarks(char32_t c)
+{
+    const QList<uint> decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).toUcs4();
+    auto isMark = [](uint d) { return QChar::combiningClass(d) != 0; };
+    const auto leading = std::find_if_not(decomposed.cbegin(), decomposed.cend(), isMark) - decomposed.cbegin();
+    const auto trailing = std::find_if_not(decomposed.crbegin(), decomposed.crend(), isMark) - decomposed.crbegin();
+    return {int(leading), int(trailing), leading == decomposed.size()};
+}
+
+Marks marksOf(char32_t c)
+{
+    constexpr char32_t HangulFirst = 0xAC00, HangulLast = 0xD7A3;  // syllables: letters (jamo) alone
+    if (c < 0xC0 || (c >= HangulFirst && c <= HangulLast))
+        return {};
+    if (QChar::decompositionTag(c) != QChar::Canonical) {
+        const bool mark = QChar::combiningClass(c) != 0;
+        return {int(mark), int(mark), mark};
+    }
+    // The same accented letters recur line after line: each thread keeps the counts
+    // of those it decomposed last, so a letter is not decomposed at every measuring.
+    thread_local std::array<std::pair<char32_t, Marks>, 64> recent{};
+    auto& [kept, marks] = recent[c % recent.size()];
+    if (kept != c) {
+        kept = c;
+        marks = decomposedMarks(c);
+    }
+    return marks;
+}
+
+}  // namespace
+
+// One pass; text itself when nothing is left off.
+QString WithinMarksInARow(const QString& text)
+{
+    QString kept;  // once a mark is left off: the text kept so far
+    bool leftOff = false;
+    int run = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype start = i;
+        char32_t c = text[i++].unicode();
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        const Marks m = marksOf(c);
+        if (m.only && run + m.leading > MarksInARow) {
+            if (!leftOff) {
+                kept.reserve(text.size());
+                kept.append(QStringView(text).left(start));
+                leftOff = true;
+            }
+            continue;
+        }
+        run = m.only ? run + m.leading : m.trailing;
+        if (leftOff)
+            kept.append(QStringView(text).mid(start, i - start));
+    }
+    return leftOff ? kept : text;
+}
+
+namespace {
+
+// --- Text ------------------------------------------------------------------
+
 // Text is drawn and measured composed: a letter and its accent as one character,
-// so that a decomposed accent neither lands beside its letter nor counts apart.
+// so that a decomposed accent neither lands beside its letter nor counts apart. It
+// keeps no more marks in a row than MarksInARow, so that composing, measuring and
+// drawing a long run of marks (here and in a printer's thread, which draws the
+// text recorded here) cost what a word of as many characters does.
 QString Composed(const QString& text)
 {
-    return text.normalized(QString::NormalizationForm_C);
+    return WithinMarksInARow(text).normalized(QString::NormalizationForm_C);
 }
 
 QColor toQColor(TColor c)
@@ -40,12 +126,21 @@ void SetTextMetrics(TextMetrics metrics)
 
 // --- TCanvas ---------------------------------------------------------------
 
+namespace {
+
+// The width of a text already composed.
+int composedWidth(const TFont& font, const QString& composed)
+{
+    if (const auto& m = installedMetrics(); m.width)
+        return m.width(font, composed);
+    return TextWidthIn(font, composed);
+}
+
+}  // namespace
+
 int TCanvas::TextWidth(const QString& text) const
 {
-    const QString composed = Composed(text);
-    if (const auto& m = installedMetrics(); m.width)
-        return m.width(Font, composed);
-    return TextWidthIn(Font, composed);
+    return composedWidth(Font, Composed(text));
 }
 
 int TCanvas::TextHeight(const QString& text) const
@@ -64,7 +159,8 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     op.y = y;
     op.font = Font;
     // A cell as wide as the int range allows ends at its last value instead of wrapping.
-    const qint64 right = qint64(x) + TextWidth(op.text);
+    // The recorded text is measured as it stands: what is drawn is what was measured.
+    const qint64 right = qint64(x) + composedWidth(Font, op.text);
     op.rect = TRect{x, y, SaturatedInt(right), y + TextHeight(op.text)};
     op.penColor = Pen.Color;
     op.brushColor = Brush.Color;

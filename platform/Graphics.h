@@ -60,6 +60,11 @@ struct TextMetrics {
 };
 void SetTextMetrics(TextMetrics metrics);   // empty functions restore the real fonts
 
+// text with the combining marks past 30 in a row, counted as decomposed, left off
+// (Unicode's stream-safe text format), and all its letters kept: what a canvas
+// measures and draws of it, before composing it.
+QString WithinMarksInARow(const QString& text);
+
 // The drawing state and operations of one surface. Font, pen and brush are state
 // that one drawing step hands to the next.
 class TCanvas {
