@@ -123,12 +123,14 @@ TFontStyles RunStyle(bool bold, bool italic)
 
 // As the number caption, a run holds no more characters than the page has pixels
 // across. The caps above rest on no glyph being narrower than a pixel, which
-// combining marks and zero-width characters are; with this one a letter and a
-// million marks costs no more than an ordinary long line. Any character cut off
-// stands past the page's right edge, unless glyphs narrower than a pixel come
-// before it.
+// combining marks and zero-width characters are. Marks past 30 in a row are left
+// off first, as the canvas leaves them off, so they neither count here nor push the
+// letters after them off the run; composing then sorts runs of 30 marks at most.
+// Any character cut off stands past the page's right edge, unless zero-width
+// characters or marks (30 a letter at most) come before it.
 QString DrawnPart(QString text)
 {
+    text = WithinMarksInARow(text);
     const qsizetype most = std::max(PageBitmap->Width(), 1);
     if (text.size() > most)
         text.truncate(text[most - 1].isHighSurrogate() ? most - 1 : most);
