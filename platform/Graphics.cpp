@@ -66,13 +66,15 @@ Marks marksOf(char32_t c)
 
 }  // namespace
 
-// One pass; text itself when nothing is left off.
-QString WithinMarksInARow(const QString& text)
+// One pass, up to where it stops; text itself when it is kept whole.
+QString WithinMarksInARow(const QString& text, qsizetype most)
 {
     QString kept;  // once a mark is left off: the text kept so far
     bool leftOff = false;
+    qsizetype keptSize = 0;
     int run = 0;
-    for (qsizetype i = 0; i < text.size();) {
+    qsizetype i = 0;
+    while (i < text.size() && keptSize < most) {
         const qsizetype start = i;
         char32_t c = text[i++].unicode();
         if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
@@ -87,10 +89,13 @@ QString WithinMarksInARow(const QString& text)
             continue;
         }
         run = m.only ? run + m.leading : m.trailing;
+        keptSize += i - start;
         if (leftOff)
             kept.append(QStringView(text).mid(start, i - start));
     }
-    return leftOff ? kept : text;
+    if (leftOff)
+        return kept;
+    return i == text.size() ? text : text.left(i);
 }
 
 namespace {

@@ -130,8 +130,8 @@ TFontStyles RunStyle(bool bold, bool italic)
 // characters or marks (30 a letter at most) come before it.
 QString DrawnPart(QString text)
 {
-    text = WithinMarksInARow(text);
     const qsizetype most = std::max(PageBitmap->Width(), 1);
+    text = WithinMarksInARow(text, most);  // the rest is not read
     if (text.size() > most)
         text.truncate(text[most - 1].isHighSurrogate() ? most - 1 : most);
     return text;
