@@ -69,6 +69,17 @@ Marks marksOf(char32_t c)
 // One pass, up to where it stops; text itself when it is kept whole.
 QString WithinMarksInARow(const QString& text, qsizetype most)
 {
+    // Marks, and the characters that decompose into marks alone (two at most), stand
+    // from U+0300 on, and a letter ends in three marks at most: a text with fewer
+    // than 14 code units from U+0300 on holds no run past 30, and is kept without a
+    // character looked up, as most Latin texts are.
+    constexpr qsizetype FewestForARunPast = (MarksInARow - 3) / 2 + 1;
+    qsizetype fromMarks = 0;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x300 && ++fromMarks == FewestForARunPast)
+            break;
+    if (fromMarks < FewestForARunPast)
+        return text;
     QString kept;  // once a mark is left off: the text kept so far
     bool leftOff = false;
     qsizetype keptSize = 0;

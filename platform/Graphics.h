@@ -63,9 +63,9 @@ void SetTextMetrics(TextMetrics metrics);   // empty functions restore the real 
 
 // text with the combining marks past 30 in a row, counted as decomposed, left off
 // (Unicode's stream-safe text format), and all its letters kept: what a canvas
-// measures and draws of it, before composing it. With most given, it stops once
-// that many UTF-16 units are kept (one more when the last is a pair) and reads no
-// further.
+// measures and draws of it, before composing it. With most given, it may stop
+// once that many UTF-16 units are kept (one more when the last is a pair) and
+// leave the rest off.
 QString WithinMarksInARow(const QString& text, qsizetype most = std::numeric_limits<qsizetype>::max());
 
 // The drawing state and operations of one surface. Font, pen and brush are state
