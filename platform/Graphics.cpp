@@ -20,15 +20,16 @@ TextMetrics& installedMetrics()
 
 // Unicode's stream-safe text format (UAX #15) holds at most this many non-starters
 // (combining marks) in a row. Composing puts each run of marks in canonical order,
-// which costs the square of the run's length, and shaping a letter under thousands
-// of marks costs as much again; no written word stacks more than a few marks on a
+// at a cost that grows with the square of the run's length, and a printer's thread
+// shapes each text again; no written word stacks more than a few marks on a
 // letter.
 constexpr int MarksInARow = 30;
 
 // The marks a character stands for once decomposed: how many it begins with, how
 // many it ends with, and whether it is marks alone. A precomposed letter ends with
 // its accents (U+1EC7, e with circumflex and dot below: 0, 2); a few characters
-// decompose into marks alone, two of them (U+0344, and Tibetan U+0F73 of class 0).
+// decompose into two marks and nothing else (U+0344, and Tibetan U+0F73, though
+// its own class is 0).
 struct Marks {
     int leading = 0;
     int trailing = 0;
