@@ -19,9 +19,15 @@ namespace {
 // --- Pieces ------------------------------------------------------------------
 
 // Qt sums a line's advances in 26.6 fixed point, which wraps past 2^25 pixels. A
-// piece of this many pixels' worth of em squares stays far below that even in
-// glyphs four ems wide; shorter texts are shaped whole, exactly as Qt does. Every
-// text a page prints is far shorter than a piece.
+// piece holds this many pixels' worth of em squares, which stays far below that
+// even in glyphs four ems wide, but never fewer than 256 characters (below the wrap
+// in such glyphs up to 32,768 pixels a size). Texts no longer than a piece are
+// shaped whole, exactly as Qt does; a longer one is shaped piece by piece, with no
+// kerning or ligature across a cut. At a page's usual sizes (60 pixels: 34,952
+// characters) every run fits in one piece, as a run holds no more characters than
+// the page has pixels across (5,580 at most); from 376 pixels a size on (2^21 / 5,580)
+// a run can be longer than a piece, and from 8,192 pixels on a piece is 256
+// characters, fewer than a long title or locality.
 constexpr qint64 PieceBudget = qint64(1) << 21;
 
 qsizetype pieceLength(const QFont& font)

@@ -5,6 +5,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -14,11 +16,112 @@ TextMetrics& installedMetrics()
     return metrics;
 }
 
+// --- Marks in a row ----------------------------------------------------------
+
+// Unicode's stream-safe text format (UAX #15) holds at most this many non-starters
+// (combining marks) in a row. Composing puts each run of marks in canonical order,
+// at a cost that grows with the square of the run's length, and a printer's thread
+// shapes each text again; no written word stacks more than a few marks on a
+// letter.
+constexpr int MarksInARow = 30;
+
+// The marks a character stands for once decomposed: how many it begins with, how
+// many it ends with, and whether it is marks alone. A precomposed letter ends with
+// its accents (U+1EC7, e with circumflex and dot below: 0, 2); a few characters
+// decompose into two marks and nothing else (U+0344, and Tibetan U+0F73, though
+// its own class is 0).
+struct Marks {
+    int leading = 0;
+    int trailing = 0;
+    bool only = false;
+};
+
+Marks decomposedMarks(char32_t c)
+{
+    const QList<uint> decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).toUcs4();
+    auto isMark = [](uint d) { return QChar::combiningClass(d) != 0; };
+    const auto leading = std::find_if_not(decomposed.cbegin(), decomposed.cend(), isMark) - decomposed.cbegin();
+    const auto trailing = std::find_if_not(decomposed.crbegin(), decomposed.crend(), isMark) - decomposed.crbegin();
+    return {int(leading), int(trailing), leading == decomposed.size()};
+}
+
+Marks marksOf(char32_t c)
+{
+    constexpr char32_t HangulFirst = 0xAC00, HangulLast = 0xD7A3;  // syllables: letters (jamo) alone
+    if (c < 0xC0 || (c >= HangulFirst && c <= HangulLast))
+        return {};
+    if (QChar::decompositionTag(c) != QChar::Canonical) {
+        const bool mark = QChar::combiningClass(c) != 0;
+        return {int(mark), int(mark), mark};
+    }
+    // The same accented letters recur line after line: each thread keeps the counts
+    // of those it decomposed last, so a letter is not decomposed at every measuring.
+    thread_local std::array<std::pair<char32_t, Marks>, 64> recent{};
+    auto& [kept, marks] = recent[c % recent.size()];
+    if (kept != c) {
+        kept = c;
+        marks = decomposedMarks(c);
+    }
+    return marks;
+}
+
+}  // namespace
+
+// One pass, up to where it stops; text itself when it is kept whole.
+QString WithinMarksInARow(const QString& text, qsizetype most)
+{
+    // Marks, and the characters that decompose into marks alone (two at most), stand
+    // from U+0300 on, and a letter ends in three marks at most: a text with fewer
+    // than 14 code units from U+0300 on holds no run past 30, and is kept without a
+    // character looked up, as most Latin texts are.
+    constexpr qsizetype FewestForARunPast = (MarksInARow - 3) / 2 + 1;
+    qsizetype fromMarks = 0;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x300 && ++fromMarks == FewestForARunPast)
+            break;
+    if (fromMarks < FewestForARunPast)
+        return text;
+    QString kept;  // once a mark is left off: the text kept so far
+    bool leftOff = false;
+    qsizetype keptSize = 0;
+    int run = 0;
+    qsizetype i = 0;
+    while (i < text.size() && keptSize < most) {
+        const qsizetype start = i;
+        char32_t c = text[i++].unicode();
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        const Marks m = marksOf(c);
+        if (m.only && run + m.leading > MarksInARow) {
+            if (!leftOff) {
+                kept.reserve(text.size());
+                kept.append(QStringView(text).left(start));
+                leftOff = true;
+            }
+            continue;
+        }
+        run = m.only ? run + m.leading : m.trailing;
+        keptSize += i - start;
+        if (leftOff)
+            kept.append(QStringView(text).mid(start, i - start));
+    }
+    if (leftOff)
+        return kept;
+    return i == text.size() ? text : text.left(i);
+}
+
+namespace {
+
+// --- Text ------------------------------------------------------------------
+
 // Text is drawn and measured composed: a letter and its accent as one character,
-// so that a decomposed accent neither lands beside its letter nor counts apart.
+// so that a decomposed accent neither lands beside its letter nor counts apart. It
+// keeps no more marks in a row than MarksInARow, so that composing, measuring and
+// drawing a long run of marks (here and in a printer's thread, which draws the
+// text recorded here) cost what a word of as many characters does.
 QString Composed(const QString& text)
 {
-    return text.normalized(QString::NormalizationForm_C);
+    return WithinMarksInARow(text).normalized(QString::NormalizationForm_C);
 }
 
 QColor toQColor(TColor c)
@@ -40,12 +143,21 @@ void SetTextMetrics(TextMetrics metrics)
 
 // --- TCanvas ---------------------------------------------------------------
 
+namespace {
+
+// The width of a text already composed.
+int composedWidth(const TFont& font, const QString& composed)
+{
+    if (const auto& m = installedMetrics(); m.width)
+        return m.width(font, composed);
+    return TextWidthIn(font, composed);
+}
+
+}  // namespace
+
 int TCanvas::TextWidth(const QString& text) const
 {
-    const QString composed = Composed(text);
-    if (const auto& m = installedMetrics(); m.width)
-        return m.width(Font, composed);
-    return TextWidthIn(Font, composed);
+    return composedWidth(Font, Composed(text));
 }
 
 int TCanvas::TextHeight(const QString& text) const
@@ -64,7 +176,8 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     op.y = y;
     op.font = Font;
     // A cell as wide as the int range allows ends at its last value instead of wrapping.
-    const qint64 right = qint64(x) + TextWidth(op.text);
+    // The recorded text is measured as it stands: what is drawn is what was measured.
+    const qint64 right = qint64(x) + composedWidth(Font, op.text);
     op.rect = TRect{x, y, SaturatedInt(right), y + TextHeight(op.text)};
     op.penColor = Pen.Color;
     op.brushColor = Brush.Color;

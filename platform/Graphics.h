@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QPainter;
@@ -59,6 +60,13 @@ struct TextMetrics {
     std::function<int(const TFont&, const QString&)> height;
 };
 void SetTextMetrics(TextMetrics metrics);   // empty functions restore the real fonts
+
+// text with the combining marks past 30 in a row, counted as decomposed, left off
+// (Unicode's stream-safe text format), and all its letters kept: what a canvas
+// measures and draws of it, before composing it. With most given, it may stop
+// once that many UTF-16 units are kept (one more when the last is a pair) and
+// leave the rest off.
+QString WithinMarksInARow(const QString& text, qsizetype most = std::numeric_limits<qsizetype>::max());
 
 // The drawing state and operations of one surface. Font, pen and brush are state
 // that one drawing step hands to the next.

@@ -123,13 +123,20 @@ TFontStyles RunStyle(bool bold, bool italic)
 
 // As the number caption, a run holds no more characters than the page has pixels
 // across. The caps above rest on no glyph being narrower than a pixel, which
-// combining marks and zero-width characters are; with this one a letter and a
-// million marks costs no more than an ordinary long line. Any character cut off
-// stands past the page's right edge, unless glyphs narrower than a pixel come
-// before it.
+// combining marks and zero-width characters are. Marks past 30 in a row are left
+// off first, as the canvas leaves them off, so they neither count here nor push the
+// letters after them off the run; composing then sorts runs of 30 marks at most.
+// Through opening, both pages and both PDFs (Release scale_bench, medians of 5 to
+// 7 rounds), a letter and a million acute accents costs 1.3 to 1.6 times a locality
+// of a million characters of words (2.9 times before the bound), and six fields of
+// a letter and 4,400 marks of two classes in turn cost no more than six of words
+// as long (0.9 times; 28 times before). Any character cut off stands past the
+// page's right edge, unless zero-width characters or marks (30 a letter at most)
+// come before it.
 QString DrawnPart(QString text)
 {
     const qsizetype most = std::max(PageBitmap->Width(), 1);
+    text = WithinMarksInARow(text, most);  // no marks are looked up past most kept
     if (text.size() > most)
         text.truncate(text[most - 1].isHighSurrogate() ? most - 1 : most);
     return text;

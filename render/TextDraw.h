@@ -16,8 +16,9 @@ TFontStyles RunStyle(bool bold, bool italic);
 // and the style unless the text was empty.
 int DrawTextRun(QString text, int x, int y, int size, bool bold, bool italic);
 
-// The part of text a run draws: its first characters, as many as PageBitmap has
-// pixels across (a character pair is not split).
+// The part of text a run draws: with the combining marks past 30 in a row left off
+// (see WithinMarksInARow), its first characters, as many as PageBitmap has pixels
+// across (a character pair is not split).
 QString DrawnPart(QString text);
 
 // Draws text bold or plain, broken greedily at blanks so that each broken line

@@ -17,9 +17,22 @@ PLAIN = {"catalogNumber": "KVB0012345", "country": "Kestria", "stateProvince": "
          "decimalLatitude": "-21.1234567", "decimalLongitude": "-66.7654321", "minimumElevationInMeters": "2210"}
 
 
+def record_of(values):
+    """One record: the plain values with these changed or added."""
+    values = dict(PLAIN, **values)
+    return (",".join(values) + "\n" + ",".join(values.values()) + "\n").encode()
+
+
 def one_record(field, value):
-    values = dict(PLAIN, **{field: value})
-    return (HEADER + "\n" + ",".join(values[k] for k in HEADER.split(",")) + "\n").encode()
+    return record_of({field: value})
+
+
+# The six texts a label draws from free text fields, each one field's value.
+SIX_TEXTS = ("scientificName", "scientificNameAuthorship", "locality", "habitat", "substrate", "occurrenceRemarks")
+
+
+def six_texts(value):
+    return record_of({field: value for field in SIX_TEXTS})
 
 
 def repeat(unit, length):
@@ -47,6 +60,11 @@ ROWS = {
     "marks_1m": lambda: one_record("locality", "a" + "\u0301" * MILLION),
     "zero_width_1m": lambda: one_record("locality", "\u200b" * MILLION),
     "rtl_word_1m": lambda: one_record("locality", repeat("\u05d0\u05dc\u05d5\u05df", MILLION)),
+    # Six text fields of a letter and 4,400 combining marks of two classes in turn
+    # (dot below, acute), which canonical ordering sorts, beside six fields of words
+    # of the same length.
+    "mixed_marks_6x4401": lambda: six_texts("a" + "\u0323\u0301" * 2200),
+    "words_6x4401": lambda: six_texts(repeat("trail to the upper pastures ", 4401)),
 }
 
 

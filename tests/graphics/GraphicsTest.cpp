@@ -1,6 +1,7 @@
 // The page bitmap and its canvas: pixel rules, text cells, state, scaled copies.
 #include "platform/Graphics.h"
 #include "support/PageImage.h"
+#include "support/TextMarks.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -133,6 +136,59 @@ TEST(Graphics, DecomposedTextIsDrawnAndMeasuredComposed)
     ASSERT_EQ(bmp.Ops().size(), 1);
     EXPECT_EQ(bmp.Ops()[0].text, composed);
     EXPECT_EQ(bmp.Ops()[0].rect.Right, 10 + c.TextWidth(composed));
+}
+
+// A run of combining marks keeps 30 in a row, counted as decomposed (Unicode's
+// stream-safe text format), before it is composed, measured or recorded for a
+// replay; every letter stays, and text of real scripts, a few marks a letter, is
+// drawn exactly as written. The cell is as wide as the text recorded, and its
+// letters still ink it.
+TEST(Graphics, MarksPastThirtyInARowAreLeftOff)
+{
+    auto cluster = [](QString marks) { return marks.repeated(4400 / marks.size()); };
+    struct Row { const char* why; QString text; } hostile[] = {
+        {"one class: acute accents", u'a' + cluster(u"\u0301"_s) + u'b'},
+        {"two classes in turn: dot below, acute", u'a' + cluster(u"\u0323\u0301"_s) + u'b'},
+        {"three classes in turn: dot below, acute, tilde overlay", u'a' + cluster(u"\u0323\u0301\u0334"_s) + u'b'},
+        {"iota subscript (class 240) and acute in turn", u'a' + cluster(u"\u0345\u0301"_s) + u'b'},
+        {"a composed letter, then its own class of marks", u"\u1ec7"_s + cluster(u"\u0302"_s) + u'b'},
+        {"a mark that decomposes into two (U+0344)", u'a' + cluster(u"\u0344"_s) + u'b'},
+        {"a Tibetan vowel sign of class 0 that decomposes into two marks (U+0F73)",
+         u"\u0f40"_s + cluster(u"\u0f73"_s) + u'b'},
+        {"marks outside the BMP (musical stem, class 216)", u'a' + cluster(u"\U0001D165"_s) + u'b'},
+    };
+    const QString realScripts[] = {
+        u"Việt Nam, đồi cỏ, Tiê\u0323ng Việt"_s,  // composed, and one letter decomposed
+        u"हिमालय क्षेत्र"_s,  // Devanagari
+        u"เชียงใหม่ ดอยอินทนนท์"_s,  // Thai
+        u"\u0f56\u0f66\u0f92\u0fb2\u0f74\u0f56\u0f0b\u0f67\u0f71\u0f74\u0f83\u0f0b\u0f40\u0f73\u0f7e"_s,  // Tibetan
+    };
+    TBitmap bmp;
+    bmp.SetSize(1000, 100);
+    TCanvas& c = bmp.Canvas();
+    c.Font.Size = 30;
+    c.Pen.Color = clWhite;
+    auto drawn = [&](const QString& text) {
+        c.Rectangle(0, 0, 1000, 100);  // a fresh page
+        c.TextOut(10, 10, text);
+        return bmp.Ops().back();
+    };
+    for (const Row& r : hostile) {
+        const DrawOp op = drawn(r.text);
+        const auto [marks, letters] = MarksAndLetters(op.text);
+        EXPECT_EQ(marks, 30) << r.why;
+        EXPECT_EQ(letters.toStdString(), MarksAndLetters(r.text).second.toStdString()) << r.why;
+        EXPECT_EQ(op.rect.Right, 10 + c.TextWidth(r.text)) << r.why;
+        EXPECT_EQ(op.rect.Right, 10 + c.TextWidth(op.text)) << r.why;
+        const QImage image = PageImage(bmp);
+        int ink = 0;
+        for (int y = op.rect.Top; y < op.rect.Bottom; ++y)
+            for (int x = op.rect.Left; x < op.rect.Right; ++x)
+                ink += isBlack(image, x, y);
+        EXPECT_GT(ink, 20) << r.why;
+    }
+    for (const QString& text : realScripts)
+        EXPECT_EQ(drawn(text).text.toStdString(), text.normalized(QString::NormalizationForm_C).toStdString());
 }
 
 // Qt sums a line's advances in 26.6 fixed point, which wraps past 2^25 pixels: a

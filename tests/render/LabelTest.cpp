@@ -6,6 +6,7 @@
 #include "FixedMetrics.h"
 #include "support/Barcodes.h"
 #include "support/PageImage.h"
+#include "support/TextMarks.h"
 
 #include "data/Globals.h"
 #include "data/RadioChoice.h"
@@ -610,6 +611,48 @@ TEST_F(LabelTest, SettingTextsCostNoMoreThanThePageHolds)
         }
         EXPECT_TRUE(drawn) << r.why;
         EXPECT_LT(measured, 100'000) << r.why;
+    }
+}
+
+// A record whose six free texts (name, authorship, locality, habitat, substrate,
+// remarks) each end in a letter under 4,400 combining marks: every run drawn keeps
+// at most 30 marks in a row, and each field's letters are drawn. A field of a real
+// script, a few marks a letter, is drawn as written.
+TEST_F(LabelTest, FreeTextsUnderThousandsOfMarksKeepThirtyInARowAndTheirLetters)
+{
+    const char* const texts[] = {"scientificName", "scientificNameAuthorship", "locality", "habitat", "substrate",
+                                 "occurrenceRemarks"};
+    const QString word = QStringLiteral("levu Va%1");
+    struct Row { const char* why; QString marks; int mostInARow; } rows[] = {
+        {"one class: acute accents", QStringLiteral("\u0301"), 30},
+        {"two classes in turn: dot below, acute", QStringLiteral("\u0323\u0301"), 30},
+        {"three classes in turn: dot below, acute, tilde overlay", QStringLiteral("\u0323\u0301\u0334"), 30},
+        {"Vietnamese, a real script: as written", QStringLiteral("\u0323\u0302"), 2},
+    };
+    for (const Row& r : rows) {
+        const QString value = word.arg(r.mostInARow == 2 ? r.marks : r.marks.repeated(4400 / r.marks.size()));
+        RecordMap record = MakeRecord(SampleFields());
+        record["identificationQualifier"] = QString();  // drawn between a name's words
+        for (const char* field : texts)
+            record[field] = value;
+        Show({record});
+        ClearPage(4320, 5580);
+        ComposePacket();
+        QString drawn;
+        for (const DrawOp& op : TextRuns()) {
+            const auto [marks, letters] = MarksAndLetters(op.text);
+            EXPECT_LE(marks, r.mostInARow) << r.why << ": " << op.text.left(40).toStdString();
+            drawn += letters;
+        }
+        drawn.remove(u' ');
+        EXPECT_EQ(drawn.count(QStringLiteral("levuVa")), 6) << r.why << ": " << drawn.toStdString();
+        if (r.mostInARow == 2) {
+            const QString asWritten = (QStringLiteral("Va") + r.marks).normalized(QString::NormalizationForm_C);
+            const QList<DrawOp> runs = TextRuns();
+            EXPECT_TRUE(std::any_of(runs.cbegin(), runs.cend(),
+                                    [&](const DrawOp& op) { return op.text.contains(asWritten); }))
+                << r.why;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "render/TextDraw.h"
 
 #include "FixedMetrics.h"
+#include "support/TextMarks.h"
 
 #include "data/Globals.h"
 
@@ -329,6 +330,18 @@ TEST_F(TextDrawTest, RunsHoldNoMoreCharactersThanThePageHasPixelsAcross)
             EXPECT_LT(MeasuredCharacters, 20'000) << r.why << ", drawn as " << how;
         }
     }
+}
+
+// Marks past 30 in a row are left off before a run counts its characters: a letter
+// under thousands of them does not push the words after it off the run.
+TEST_F(TextDrawTest, MarksPastThirtyInARowDoNotCountTowardsARunsCharacters)
+{
+    const QString text = u'a' + QStringLiteral("\u0323\u0301").repeated(2200) + QStringLiteral(" levu");
+    DrawTextRun(text, 100, 500, Size, false, false);
+    ASSERT_EQ(TextRuns().size(), 1);
+    const auto [marks, letters] = MarksAndLetters(TextRuns()[0].text);
+    EXPECT_EQ(marks, 30);
+    EXPECT_EQ(letters.toStdString(), "a levu");
 }
 
 // A run cut at the page's width keeps a character outside the BMP whole: the cut
