@@ -820,6 +820,36 @@ TEST_F(LabelTest, LongCatalogueNumbersCostNeitherTheTitleNorTheBarsQuietZone)
     }
 }
 
+// Bars taller than the name's step have the lines below the name beside them as
+// well: each of those lines ends a quiet zone before the bars, nothing of the
+// label is lost, and a line below the bars has the whole width again.
+TEST_F(LabelTest, BodyLinesBesideTallBarsKeepTheirQuietZone)
+{
+    BarcodeHeight = 900;  // bars from 3560 to 4460, from x 2800: clear up to 2750
+    const QString det = Words("Smith", 60), locality = Words("Marrow", 60), habitat = Words("Forest", 60);
+    const QString collector = Words("Vantel", 60);
+    Show({MakeRecord({{"catalogNumber", "KVB012345"}, {"scientificName", "Acacia"}, {"identifiedBy", det},
+                      {"locality", locality}, {"decimalLatitude", "-27.5"}, {"habitat", habitat},
+                      {"recordedBy", collector}, {"typeStatus", Words("Holotype", 40)}})});
+    ComposePacket();
+    const QList<DrawOp> bars = Bars();
+    ASSERT_FALSE(bars.isEmpty());
+    ASSERT_EQ(bars.front().rect.Left, 2800);
+    QStringList body;
+    int widestBelow = 0;
+    for (const DrawOp& op : TextRuns()) {
+        const TRect& c = op.rect;
+        EXPECT_FALSE(c.Top < 4460 && c.Bottom > 3560 && c.Right > 2750 && c.Left < 3360 + BarcodeQuietZone)
+            << "\"" << op.text.left(30).toStdString() << "\" from " << c.Left << " to " << c.Right << " at " << c.Top;
+        if (c.Top >= 4460)
+            widestBelow = std::max(widestBelow, c.Right);
+        if (op.font.Size == FontSize && op.text != Herbarium && op.text != "KVB012345- TYPE")
+            body << op.text;
+    }
+    EXPECT_EQ(WordsOf(body), WordsOf({"det.: " + det, locality, "-27.5S", habitat, collector, Words("Holotype", 40)}));
+    EXPECT_GT(widestBelow, 3360 + BarcodeQuietZone);
+}
+
 // --- Real fonts ---------------------------------------------------------------
 
 bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
