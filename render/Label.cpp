@@ -133,7 +133,9 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > titleLimit(end); };
     // A number caption wider than its bars stands out left of them: a title whose
     // lines reach down to the caption's row keeps clear of the caption instead.
-    int titleEnd = barcodeX;
+    // Without a block the title is centred against where one would stand, but ends
+    // no further right than the label.
+    int titleEnd = withBarcode ? barcodeX : std::min(barcodeX, SaturatedInt(qint64(right) + TitleBarcodeGap));
     WrappedExtent beside{y0, SaturatedInt(qint64(tx) + titleWidth)};
     if (titleWraps(titleEnd))
         beside = WrappedTextExtent(title, tx, y0, titleHeight, titleLimit(titleEnd), TitleFontSize, TitleBold, bottom);
@@ -149,11 +151,14 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // A long catalogue number moves its block left; when the room beside it cannot
     // hold each of the title's words, the title is read whole below the number
     // caption, centred across the label, and the rest of the label follows it.
+    // Without a block (BarcodeLeft left of the title's start) it stays on the
+    // label's first line, across the label.
     int titleTop = y0;
     int titleCentreEnd = titleEnd;
     int titleRight = titleLimit(titleEnd);
-    if (withBarcode && beside.right > titleRight) {
-        titleTop = SaturatedInt(qint64(y0) + block.bottom);
+    if (beside.right > titleRight) {
+        if (withBarcode)
+            titleTop = SaturatedInt(qint64(y0) + block.bottom);
         titleCentreEnd = right;
         titleRight = right;
     }

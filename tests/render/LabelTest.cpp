@@ -380,6 +380,34 @@ TEST_F(LabelTest, DuplicateTextOrBarcode)
     }
 }
 
+// Without a barcode block the title is still centred against where the block
+// would stand, BarcodeLeft: one far left of the title's start or past the label's
+// right still draws the whole title on the label's first line.
+TEST_F(LabelTest, ATitleWithoutABlockStaysOnTheLabelWhereverBarcodeLeftIs)
+{
+    const RecordMap record = MakeRecord({{"catalogNumber", "K1"}, {"country", "Australia"},
+                                         {"stateProvince", "Queensland"}, {"scientificName", "Acacia"}});
+    struct Row { const char* why; int barcodeLeft; int duplicates; bool ticked; int x; } rows[] = {
+        {"a duplicate, BarcodeLeft before CrossLeft: across the label", 500, 2, true, 2160 - 201},
+        {"the barcode not ticked, BarcodeLeft before CrossLeft", 500, 0, false, 2160 - 201},
+        {"a duplicate, BarcodeLeft past the page: against the label's right", 100000, 2, true, 2170 - 201},
+        {"the barcode not ticked, BarcodeLeft past the page", 100000, 0, false, 2170 - 201},
+        {"a duplicate as the examples place it: unchanged", 2800, 2, true, 1700 - 201},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        BarcodeLeft = r.barcodeLeft;
+        DuplicateChoice.SetItemIndex(r.duplicates);
+        barcode_->setChecked(r.ticked);
+        Show({record});
+        ComposePacket();
+        const QList<DrawnRun> runs = DrawnRuns();
+        ASSERT_GE(runs.size(), 2) << r.why;
+        EXPECT_EQ(runs[0], (DrawnRun{"Plants of Queensland, Australia", r.x, 3560, 50, Bold})) << r.why;
+        EXPECT_EQ(runs[1], (DrawnRun{"Acacia", 660, 3760, 55, BoldItalic})) << r.why;
+    }
+}
+
 TEST_F(LabelTest, EmptyDuplicateTextDrawsNothing)
 {
     DupText.clear();
