@@ -63,11 +63,21 @@ int NameLineStep(int L)
     return std::max({L, nameHeight, authorshipBottom});
 }
 
+// The right limits of the lines below the name: a line whose top lies above
+// barsBottom stands beside the bars and ends at besideBars, one lower has right.
+struct BodyLimits {
+    int right = 0;
+    int besideBars = 0;
+    int barsBottom = 0;
+    int at(int top) const { return top < barsBottom ? besideBars : right; }
+};
+
 // A plain FontSize line from LabelIndent at y, continued below when it would pass
-// limit; returns the top of its last line.
-int DrawLine(const QString& text, int y, int L, int limit, int bottom)
+// its limit; returns the top of its last line.
+int DrawLine(const QString& text, int y, int L, const BodyLimits& limits, int bottom)
 {
-    FlowingLine line(LabelIndent, y, L, limit, bottom);
+    FlowingLine line(LabelIndent, y, L, limits.at(y), bottom);
+    line.LimitFrom(limits.barsBottom, limits.right);
     line.Run(text, 0, FontSize, false, false);
     return line.top;
 }
@@ -123,7 +133,9 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > titleLimit(end); };
     // A number caption wider than its bars stands out left of them: a title whose
     // lines reach down to the caption's row keeps clear of the caption instead.
-    int titleEnd = barcodeX;
+    // Without a block the title is centred against where one would stand, but ends
+    // no further right than the label.
+    int titleEnd = withBarcode ? barcodeX : std::min(barcodeX, SaturatedInt(qint64(right) + TitleBarcodeGap));
     WrappedExtent beside{y0, SaturatedInt(qint64(tx) + titleWidth)};
     if (titleWraps(titleEnd))
         beside = WrappedTextExtent(title, tx, y0, titleHeight, titleLimit(titleEnd), TitleFontSize, TitleBold, bottom);
@@ -139,11 +151,14 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // A long catalogue number moves its block left; when the room beside it cannot
     // hold each of the title's words, the title is read whole below the number
     // caption, centred across the label, and the rest of the label follows it.
+    // Without a block (BarcodeLeft left of the title's start) it stays on the
+    // label's first line, across the label.
     int titleTop = y0;
     int titleCentreEnd = titleEnd;
     int titleRight = titleLimit(titleEnd);
-    if (withBarcode && beside.right > titleRight) {
-        titleTop = SaturatedInt(qint64(y0) + block.bottom);
+    if (beside.right > titleRight) {
+        if (withBarcode)
+            titleTop = SaturatedInt(qint64(y0) + block.bottom);
         titleCentreEnd = right;
         titleRight = right;
     }
@@ -198,9 +213,16 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     nameLine.Run(authorship, authorshipBelowName, FontSize, false, false);
     y = nameLine.top + authorshipBelowName;
 
+    // Bars taller still have lines below the name beside them: those end a quiet
+    // zone before the bars, and lines below the bars have the whole width again.
+    // A wrapped text keeps the narrower limit on all its lines when it begins
+    // beside the bars, unless its start leaves it no room there.
+    const BodyLimits limits{right, SaturatedInt(std::min<qint64>(right, barsClearFrom)), SaturatedInt(barsBottom)};
+    auto wrapLimit = [&](int from, int top) { return from < limits.at(top) ? limits.at(top) : right; };
+
     // Determination, always drawn.
     y += M;
-    y = DrawLine(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), y, L, right, bottom);
+    y = DrawLine(TrimText(QStringLiteral("det.: ") + JoinRecordFields(DeterminationFields)), y, L, limits, bottom);
 
     // Locality: bold head, then the wrapped text on the same line.
     y += 2 * L;
@@ -208,19 +230,19 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     if (!head.isEmpty())
         head += u':';
     x = RunAbove(bottom, head, LabelIndent, y, FontSize, true, false) + 20;
-    DrawWrappedText(JoinRecordFields(LocalityFields), x, y, L, right, FontSize, false, bottom);
+    DrawWrappedText(JoinRecordFields(LocalityFields), x, y, L, wrapLimit(x, y), FontSize, false, bottom);
     y += M;
 
     const QString coordinates = JoinRecordFields(CoordinateFields);
     if (!coordinates.isEmpty()) {
-        y = DrawLine(ShortenCoordinates(coordinates), y, L, right, bottom) + M;
+        y = DrawLine(ShortenCoordinates(coordinates), y, L, limits, bottom) + M;
     }
 
     // Habitat, substrate and remarks, each wrapped from LabelIndent.
     const int freeTextTop = y;
     auto freeText = [&](const QString& text) {
         x = LabelIndent;
-        DrawWrappedText(text, x, y, L, right, FontSize, false, bottom);
+        DrawWrappedText(text, x, y, L, wrapLimit(x, y), FontSize, false, bottom);
         y += L;
     };
     const QString habitat = record[QStringLiteral("habitat")];
@@ -241,7 +263,8 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     const QString verbatimDate = record[QStringLiteral("verbatimEventDate")];
     if (!eventDate.isEmpty() || !verbatimDate.isEmpty())
         collector += QStringLiteral(", ");
-    FlowingLine collectorLine(LabelIndent, y, L, right, bottom);
+    FlowingLine collectorLine(LabelIndent, y, L, limits.at(y), bottom);
+    collectorLine.LimitFrom(limits.barsBottom, right);
     collectorLine.Run(collector, 0, FontSize, true, false);
     QString date = eventDate.isEmpty() ? verbatimDate : eventDate;
     if (date.size() > 2) {
@@ -254,7 +277,7 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
 
     const QString typeStatus = record[QStringLiteral("typeStatus")];
     if (!typeStatus.isEmpty() && !IsDuplicateRecord(CurrentIndex)) {
-        y = DrawLine(typeStatus, y + M, L, right, bottom);
+        y = DrawLine(typeStatus, y + M, L, limits, bottom);
     }
 
     if (!BarcodeIncluded())

@@ -381,6 +381,34 @@ TEST_F(LabelTest, DuplicateTextOrBarcode)
     }
 }
 
+// Without a barcode block the title is still centred against where the block
+// would stand, BarcodeLeft: one far left of the title's start or past the label's
+// right still draws the whole title on the label's first line.
+TEST_F(LabelTest, ATitleWithoutABlockStaysOnTheLabelWhereverBarcodeLeftIs)
+{
+    const RecordMap record = MakeRecord({{"catalogNumber", "K1"}, {"country", "Australia"},
+                                         {"stateProvince", "Queensland"}, {"scientificName", "Acacia"}});
+    struct Row { const char* why; int barcodeLeft; int duplicates; bool ticked; int x; } rows[] = {
+        {"a duplicate, BarcodeLeft before CrossLeft: across the label", 500, 2, true, 2160 - 201},
+        {"the barcode not ticked, BarcodeLeft before CrossLeft", 500, 0, false, 2160 - 201},
+        {"a duplicate, BarcodeLeft past the page: against the label's right", 100000, 2, true, 2170 - 201},
+        {"the barcode not ticked, BarcodeLeft past the page", 100000, 0, false, 2170 - 201},
+        {"a duplicate as the examples place it: unchanged", 2800, 2, true, 1700 - 201},
+    };
+    for (const Row& r : rows) {
+        ClearPage(4320, 5580);
+        BarcodeLeft = r.barcodeLeft;
+        DuplicateChoice.SetItemIndex(r.duplicates);
+        barcode_->setChecked(r.ticked);
+        Show({record});
+        ComposePacket();
+        const QList<DrawnRun> runs = DrawnRuns();
+        ASSERT_GE(runs.size(), 2) << r.why;
+        EXPECT_EQ(runs[0], (DrawnRun{"Plants of Queensland, Australia", r.x, 3560, 50, Bold})) << r.why;
+        EXPECT_EQ(runs[1], (DrawnRun{"Acacia", 660, 3760, 55, BoldItalic})) << r.why;
+    }
+}
+
 TEST_F(LabelTest, EmptyDuplicateTextDrawsNothing)
 {
     DupText.clear();
@@ -861,6 +889,36 @@ TEST_F(LabelTest, LongCatalogueNumbersCostNeitherTheTitleNorTheBarsQuietZone)
             }
         }
     }
+}
+
+// Bars taller than the name's step have the lines below the name beside them as
+// well: each of those lines ends a quiet zone before the bars, nothing of the
+// label is lost, and a line below the bars has the whole width again.
+TEST_F(LabelTest, BodyLinesBesideTallBarsKeepTheirQuietZone)
+{
+    BarcodeHeight = 900;  // bars from 3560 to 4460, from x 2800: clear up to 2750
+    const QString det = Words("Smith", 60), locality = Words("Marrow", 60), habitat = Words("Forest", 60);
+    const QString collector = Words("Vantel", 60);
+    Show({MakeRecord({{"catalogNumber", "KVB012345"}, {"scientificName", "Acacia"}, {"identifiedBy", det},
+                      {"locality", locality}, {"decimalLatitude", "-27.5"}, {"habitat", habitat},
+                      {"recordedBy", collector}, {"typeStatus", Words("Holotype", 40)}})});
+    ComposePacket();
+    const QList<DrawOp> bars = Bars();
+    ASSERT_FALSE(bars.isEmpty());
+    ASSERT_EQ(bars.front().rect.Left, 2800);
+    QStringList body;
+    int widestBelow = 0;
+    for (const DrawOp& op : TextRuns()) {
+        const TRect& c = op.rect;
+        EXPECT_FALSE(c.Top < 4460 && c.Bottom > 3560 && c.Right > 2750 && c.Left < 3360 + BarcodeQuietZone)
+            << "\"" << op.text.left(30).toStdString() << "\" from " << c.Left << " to " << c.Right << " at " << c.Top;
+        if (c.Top >= 4460)
+            widestBelow = std::max(widestBelow, c.Right);
+        if (op.font.Size == FontSize && op.text != Herbarium && op.text != "KVB012345- TYPE")
+            body << op.text;
+    }
+    EXPECT_EQ(WordsOf(body), WordsOf({"det.: " + det, locality, "-27.5S", habitat, collector, Words("Holotype", 40)}));
+    EXPECT_GT(widestBelow, 3360 + BarcodeQuietZone);
 }
 
 // --- Real fonts ---------------------------------------------------------------
