@@ -299,8 +299,11 @@ TEST_P(RealLabels, EveryBarcodeReadsBackAndNoTextLiesOnAnother)
 }
 
 // "TitleFontSize 12" and "LineSpacing 3.1": a title that wraps more often, closer to
-// the bars; body lines 62 px apart are closer than their text is high.
-TEST_P(RealLabels, WithATallerTitleAndTighterLinesTheBarsStillKeepTheirQuietZone)
+// the bars; body lines 62 px apart are closer than their text is high. One file of
+// each export: the other holds the same records.
+class RealLabelsTighter : public RealLabels {};
+
+TEST_P(RealLabelsTighter, WithATallerTitleAndTighterLinesTheBarsStillKeepTheirQuietZone)
 {
     TitleFontSize = int(5 * 12 / DpiScale);
     LineSpacing = 62;
@@ -308,5 +311,10 @@ TEST_P(RealLabels, WithATallerTitleAndTighterLinesTheBarsStillKeepTheirQuietZone
 }
 
 INSTANTIATE_TEST_SUITE_P(SixExports, RealLabels, RealExportFiles(), RealExportTestName);
+INSTANTIATE_TEST_SUITE_P(ThreeExports, RealLabelsTighter,
+                         ::testing::Values("seinet_pectocarya_occurrences_cc0-ccby.utf8.csv",
+                                           "gbif_0001217-241107131044228_specimens_cc0-ccby.tsv",
+                                           "conabio_SNIB-CS008_quercus_occurrence.csv"),
+                         RealExportTestName);
 
 }  // namespace
