@@ -63,7 +63,7 @@ int NameLineStep(int L)
     return std::max({L, nameHeight, authorshipBottom});
 }
 
-// The right limits of the lines below the name: a line whose top lies above
+// The right limits of the lines below the title: a line whose top lies above
 // barsBottom stands beside the bars and ends at besideBars, one lower has right.
 struct BodyLimits {
     int right = 0;
@@ -129,6 +129,9 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // drawn needs one.
     const qint64 barsClearFrom = withBarcode && block.bars ? qint64(block.x) - BarcodeQuietZone : qint64(INT_MAX);
     const qint64 barsBottom = withBarcode && block.bars ? qint64(y0) + BarcodeHeight : qint64(INT_MIN);
+    // Every line below the title that stands beside the bars ends a quiet zone
+    // before them; below the bars it has the whole width again.
+    const BodyLimits limits{right, SaturatedInt(std::min<qint64>(right, barsClearFrom)), SaturatedInt(barsBottom)};
     auto titleLimit = [&](int end) { return SaturatedInt(std::min(qint64(end) - TitleBarcodeGap, barsClearFrom)); };
     auto titleWraps = [&](int end) { return qint64(tx) + titleWidth > titleLimit(end); };
     // A number caption wider than its bars stands out left of them: a title whose
@@ -180,10 +183,10 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     // its authorship form one line, continued below when it would pass its limit.
     const QString name = record[QStringLiteral("scientificName")];
     const QString qualifier = record[QStringLiteral("identificationQualifier")];
-    int nameLimit = withBarcode ? std::min(right, block.left - TitleBarcodeGap) : right;
     // Bars taller than the title's step have the name beside them: it keeps their quiet zone.
-    if (y < barsBottom)
-        nameLimit = SaturatedInt(std::min<qint64>(nameLimit, barsClearFrom));
+    int nameLimit = limits.at(y);
+    if (withBarcode)
+        nameLimit = std::min(nameLimit, block.left - TitleBarcodeGap);
     FlowingLine nameLine(x, y, NameLineStep(L), nameLimit, bottom);
     // Lines below the block's number caption have the label's whole width again.
     if (withBarcode)
@@ -213,11 +216,9 @@ void ComposeLabel(int x, int y, int right, int barcodeX, int barcodeLimit, int b
     nameLine.Run(authorship, authorshipBelowName, FontSize, false, false);
     y = nameLine.top + authorshipBelowName;
 
-    // Bars taller still have lines below the name beside them: those end a quiet
-    // zone before the bars, and lines below the bars have the whole width again.
-    // A wrapped text keeps the narrower limit on all its lines when it begins
-    // beside the bars, unless its start leaves it no room there.
-    const BodyLimits limits{right, SaturatedInt(std::min<qint64>(right, barsClearFrom)), SaturatedInt(barsBottom)};
+    // Bars taller still have lines below the name beside them, which end a quiet zone
+    // before the bars. A wrapped text keeps the narrower limit on all its lines when
+    // it begins beside the bars, unless its start leaves it no room there.
     auto wrapLimit = [&](int from, int top) { return from < limits.at(top) ? limits.at(top) : right; };
 
     // Determination, always drawn.

@@ -217,11 +217,6 @@ WrappedExtent WrappedTextExtent(const QString& text, int x, int y, int lineStep,
     return {y, right};
 }
 
-int WrappedTextLastTop(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold, int bottom)
-{
-    return WrappedTextExtent(text, x, y, lineStep, rightLimit, size, bold, bottom).lastTop;
-}
-
 void FlowingLine::nextLine()
 {
     top = EndOf(top, lineStep_);

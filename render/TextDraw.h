@@ -41,10 +41,6 @@ struct WrappedExtent {
 WrappedExtent WrappedTextExtent(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold,
                                 int bottom = std::numeric_limits<int>::max());
 
-// The top of the last line DrawWrappedText would draw for these arguments, drawing nothing.
-int WrappedTextLastTop(const QString& text, int x, int y, int lineStep, int rightLimit, int size, bool bold,
-                       int bottom = std::numeric_limits<int>::max());
-
 // One line of runs as the label composer draws it, run after run from x. A run
 // that would pass the limit continues on the next line at LabelIndent, broken at
 // its rightmost blank that lets the line end strictly before the limit; a run

@@ -318,7 +318,7 @@ TEST_F(TextDrawTest, RunsHoldNoMoreCharactersThanThePageHasPixelsAcross)
         {"a run", [](const QString& t) { DrawTextRun(t, 100, 500, Size, false, false); }},
         {"wrapped text", [](const QString& t) { int x = 100, y = 500; DrawWrappedText(t, x, y, Step, 1500, Size, false); }},
         {"a flowing line", [](const QString& t) { FlowingLine(100, 500, Step, 1500, 2000).Run(t, 0, Size, false, false); }},
-        {"a wrapped title's last line", [](const QString& t) { WrappedTextLastTop(t, 100, 500, Step, 1500, Size, false); }},
+        {"a wrapped title's last line", [](const QString& t) { WrappedTextExtent(t, 100, 500, Step, 1500, Size, false); }},
     };
     for (const Row& r : rows) {
         for (const auto& [how, draw] : draws) {
